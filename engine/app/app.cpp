@@ -1,0 +1,330 @@
+#include "engine/app/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "engine/app/automation.h"
+#include "engine/assets/prefab.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio.h"
+#include "engine/core/registry.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/ads.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/imgui_host.h"
+#include "engine/platform/log.h"
+#include "engine/platform/open_url.h"
+#include "engine/platform/store.h"
+#include "engine/platform/system_language.h"
+#include "engine/platform/web.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_raster.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+
+namespace fs = std::filesystem;
+
+namespace eng::app {
+namespace {
+Options opts_;
+bool quit_ = false;
+int exitCode_ = 0;
+std::vector<std::function<void()>> sceneHooks_;
+std::string dataDir_;
+Renderer* renderer_ = nullptr;
+SDL_Window* window_ = nullptr;
+bool fullscreen_ = false;
+
+bool intArg(const std::string& s, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (!end || *end || v <= 0 || v > 16384) return false;
+  out = int(v);
+  return true;
+}
+}  // namespace
+
+std::string usage() {
+  return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--lang TAG]\n"
+         "              [--content DIR] [--window WxH] [--fullscreen] [--console] [--ads SPEC]\n"
+         "              [--check-content] [--help]\n";
+}
+
+bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& err) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) { err = a + " needs a value"; return false; }
+      out = args[++i];
+      return true;
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--console") o.console = true;
+    else if (a == "--fresh-data") o.freshData = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--script") { if (!value(o.script)) return false; }
+    else if (a == "--screenshot-dir") { if (!value(o.screenshotDir)) return false; }
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+    else if (a == "--lang") { if (!value(o.lang)) return false; }
+    else if (a == "--content") { if (!value(o.content)) return false; }
+    else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--ads") { if (!value(o.ads)) return false; }
+    else if (a == "--window") {
+      std::string v;
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      if (x == std::string::npos || !intArg(v.substr(0, x), o.windowW) || !intArg(v.substr(x + 1), o.windowH)) {
+        err = "--window takes WIDTHxHEIGHT, got " + v;
+        return false;
+      }
+    } else {
+      err = "unknown argument " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+const Options& options() { return opts_; }
+std::string dataPath(const std::string& file) { return (fs::path(dataDir_) / file).string(); }
+void requestQuit(int code) {
+  quit_ = true;
+  exitCode_ = code;
+}
+bool isAutomated() { return automation::active(); }
+void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(fn)); }
+
+void stepFrame(float dt) {
+  time::advance(dt);
+  web::poll();
+  scene::runStartsAndUpdates();
+  routines::tick();
+  tween::update(dt);
+  audio::update(dt);
+  ads::update(dt);
+  GameObject::flushDestroyed();
+}
+
+namespace {
+
+Vec2 toScreen(int x, int y) {
+  // Window points -> drawable pixels (high-DPI), y up.
+  int ww = 1, wh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = renderer_ ? float(renderer_->width()) / float(std::max(ww, 1)) : 1.f;
+  float sy = renderer_ ? float(renderer_->height()) / float(std::max(wh, 1)) : 1.f;
+  return {float(x) * sx, float(renderer_ ? renderer_->height() : wh) - float(y) * sy};
+}
+
+void handleEvent(const SDL_Event& e) {
+  imgui::processEvent(e);
+  bool gui = imgui::wantsMouse();
+  switch (e.type) {
+    case SDL_QUIT: requestQuit(0); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        input::setBlocked(gui);
+        input::pointerDown(toScreen(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) input::pointerMove(toScreen(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) input::pointerUp(toScreen(e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (!renderer_) break;
+      Vec2 p{e.tfinger.x * renderer_->width(), (1 - e.tfinger.y) * renderer_->height()};
+      if (e.type == SDL_FINGERDOWN) { input::setBlocked(gui); input::pointerDown(p); }
+      else if (e.type == SDL_FINGERMOTION) input::pointerMove(p);
+      else input::pointerUp(p);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (!imgui::wantsKeyboard()) input::textInput(e.text.text);
+      break;
+    case SDL_KEYDOWN: {
+      if (imgui::wantsKeyboard()) break;
+      SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_F11 && window_) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        break;
+      }
+      input::key(int(k), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->refreshSize();
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) scene::deliverPause(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) scene::deliverPause(false);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND: scene::deliverPause(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: scene::deliverPause(false); break;
+    default: break;
+  }
+}
+
+void drawFrame(bool present, const std::string& shot) {
+  renderer_->beginFrame();
+  renderer_->drawScene();
+  imgui::newFrame();
+  scene::runGui();
+  ads::drawOverlays();
+  imgui::render();
+  if (!shot.empty()) {
+    std::error_code ec;
+    fs::create_directories(fs::path(shot).parent_path(), ec);
+    renderer_->savePng(shot);
+  }
+  if (present) renderer_->present();
+}
+
+std::string prepareDataDir() {
+  std::string dir = opts_.dataDir;
+  if (dir.empty()) {
+    char* pref = SDL_GetPrefPath("TinyDoorStudio", "RoomEscape");
+    dir = pref ? pref : "./data";
+    SDL_free(pref);
+  }
+  std::error_code ec;
+  if (opts_.freshData) fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const std::string& title) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string err;
+  if (!parseArgs(args, opts_, err)) {
+    std::fprintf(stderr, "%s\n%s", err.c_str(), usage().c_str());
+    return 2;
+  }
+  if (opts_.help) {
+    std::printf("%s", usage().c_str());
+    return 0;
+  }
+  res::setRoot(opts_.content);
+  registerEngineTypes();
+  Registry::finalize();
+
+  if (opts_.checkContent) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_Init(SDL_INIT_VIDEO);
+    log::setQuiet(true);
+    auto problems = prefab::checkAll();
+    log::setQuiet(false);
+    for (auto& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("%zu problem(s) in %s\n", problems.size(), opts_.content.c_str());
+    SDL_Quit();
+    return problems.empty() ? 0 : 1;
+  }
+
+  bool headless = opts_.headless;
+  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  dataDir_ = prepareDataDir();
+  log::setFile(dataPath("log.txt"));
+  KeyValueStore::instance().open(dataPath("prefs.txt"));
+  analytics::setFile(dataPath("analytics.jsonl"));
+  if (!opts_.lang.empty()) setLanguageOverride(opts_.lang);
+  textr::setLanguage(systemLanguage().tag);
+  ads::configureAdsFromFile(dataPath("ads.cfg"));
+  if (!opts_.ads.empty()) ads::configureAds(opts_.ads);
+  if (!opts_.script.empty()) setRecordUrls(true);
+
+  Uint32 wflags = SDL_WINDOW_ALLOW_HIGHDPI | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+  if (opts_.fullscreen && !headless) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullscreen_ = opts_.fullscreen;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH, wflags);
+  Renderer renderer;
+  renderer_ = &renderer;
+  bool ok = headless ? renderer.initHeadless(opts_.windowW, opts_.windowH) : (window_ && renderer.initWindow(window_, true));
+  if (!ok) {
+    std::fprintf(stderr, "No renderer: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  imgui::init(window_, renderer.sdl());
+  audio::init(!headless && !opts_.script.empty() ? false : !headless);
+
+  if (!opts_.script.empty()) {
+    automation::setScreenshotDir(opts_.screenshotDir);
+    if (!automation::load(opts_.script, err)) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      return 2;
+    }
+  }
+
+  prefab::loadScene(opts_.scene);
+  for (auto& h : sceneHooks_) h();
+
+  auto last = std::chrono::steady_clock::now();
+  const float fixed = 1.0f / 60.0f;
+  while (!quit_) {
+    input::beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    automation::step();
+    auto now = std::chrono::steady_clock::now();
+    float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    float dt = headless ? fixed : std::min(real, 0.1f);
+    stepFrame(dt);
+    std::string shot = automation::takeScreenshotRequest();
+    if (headless) {
+      // Headless runs draw only what a screenshot needs; layout and the GUI pass run every frame.
+      for (auto* r : GameObject::roots()) runLayout(r);
+      if (!shot.empty()) drawFrame(false, shot);
+      else {
+        imgui::newFrame();
+        scene::runGui();
+        ads::drawOverlays();
+        ImGui::EndFrame();
+      }
+    } else {
+      drawFrame(true, shot);
+      // vsync paces the loop; cap at 60 fps where vsync is unavailable so an idle screen does not spin.
+      auto spent = std::chrono::steady_clock::now() - now;
+      auto budget = std::chrono::microseconds(16600);
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;
+  tween::killAll();
+  routines::clear();
+  GameObject::destroyAll();
+  res::clearCache();
+  imgui::shutdown();
+  audio::shutdown();
+  web::shutdown();
+  textr::shutdown();
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace eng::app

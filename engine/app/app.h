@@ -1,0 +1,44 @@
+// The program: command line, window or headless set-up, the frame loop.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng::app {
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  std::string screenshotDir = ".";
+  std::string dataDir;      // empty: the platform's preference folder
+  std::string lang;
+  std::string content = "content";
+  std::string scene = "Scenes/Main";
+  std::string ads;          // ad stand-in settings, "reward=ready,video=none,banner=loaded"
+  int windowW = 1280, windowH = 720;
+  bool fullscreen = false;
+  bool checkContent = false;
+  bool console = false;
+  bool freshData = false;   // start from an empty data folder (tests)
+  bool help = false;
+};
+
+// Parses the command line; returns false with a message on a bad argument.
+bool parseArgs(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string usage();
+
+// Runs the program; returns the process exit code.
+int run(int argc, char** argv, const std::string& title);
+
+const Options& options();
+std::string dataPath(const std::string& file);  // a file in the data folder
+void requestQuit(int exitCode = 0);
+bool isAutomated();  // a script drives this run
+
+// Called once the scene is loaded (the game hooks its keys and flags here).
+void onSceneLoaded(std::function<void()> fn);
+
+// One frame of the loop without events or drawing: tests drive the engine with it.
+void stepFrame(float dt);
+
+}  // namespace eng::app

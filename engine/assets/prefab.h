@@ -1,0 +1,33 @@
+// Templates: JSON object trees instantiated into the scene.
+//
+// A node: {"name": "Door", "active": true,
+//          "rect": {"anchorMin": [x,y], "anchorMax": [x,y], "pivot": [x,y], "pos": [x,y],
+//                   "size": [w,h], "scale": [x,y], "rot": deg},
+//          "components": [{"type": "Image", "sprite": "Sprites/x", ...}, ...],
+//          "events": [{"on": "click", "call": "Type.Method", "arg": 3, "target": "path"}],
+//          "children": [...]}
+// Fields are bound after the whole tree exists, so references by path
+// ("Panel/Door", relative to the template root, "." the root) may point anywhere
+// in the same template. A scene file is {"objects": [node, ...]}.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace eng {
+
+namespace prefab {
+bool exists(const std::string& path);
+// Instantiates under parent keeping the template's own local layout. Returns
+// nullptr when the template is missing or not valid JSON (logged). Problems in
+// the template are logged with file and path; what can be built is built.
+GameObject* instantiate(const std::string& path, GameObject* parent = nullptr, std::vector<std::string>* problems = nullptr);
+// Loads a scene file: every object becomes a scene root.
+bool loadScene(const std::string& path, std::vector<std::string>* problems = nullptr);
+// Loads every template and scene under the resources root; returns the problems.
+std::vector<std::string> checkAll();
+void clearCache();
+}  // namespace prefab
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+// Resources by path under one root folder (content/ by default). Paths have no
+// extension: "Sprites/Mission1/room" finds room.svg or room.png.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+class Texture;
+using TexturePtr = std::shared_ptr<Texture>;
+
+struct Sprite {
+  std::string path;  // resource path without extension
+  std::string file;  // file on disk
+  bool svg = false;
+  int width = 0, height = 0;     // native pixel size
+  std::string bytes;             // SVG source, kept for rasterising at any size
+  SDL_Surface* surface = nullptr;  // PNG pixels
+  struct Raster { int w, h; SDL_Texture* tex; uint64_t lastUse; };
+  std::vector<Raster> rasters;   // device textures by size (owned, freed with the sprite)
+  ~Sprite();
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+namespace res {
+void setRoot(const std::string& dir);
+const std::string& root();
+// Full file path of a resource with one of the extensions, or empty.
+std::string resolve(const std::string& path, const std::vector<std::string>& exts);
+std::optional<std::string> loadText(const std::string& path);  // .json or .txt
+SpritePtr sprite(const std::string& path);                     // cached; null when missing (logged by callers)
+TexturePtr readableTexture(const std::string& path);           // a fresh per-texel texture from a sprite
+// Files of a folder with one of the extensions, sorted by file name.
+std::vector<std::string> listFolder(const std::string& folder, const std::vector<std::string>& exts);
+// Frees cached assets that nothing references; returns how many went.
+size_t unloadUnused();
+size_t cachedSprites();
+void clearCache();
+// Rasterises an SVG at a size (or its native size when w = h = 0).
+SDL_Surface* rasterSvg(const std::string& bytes, int w, int h);
+}  // namespace res
+
+}  // namespace eng

@@ -1,0 +1,157 @@
+#include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+
+namespace eng::input {
+namespace {
+struct State {
+  bool held = false;
+  bool downThisFrame = false;
+  Vec2 pos, pressPos, last;
+  Weak<GameObject> press;   // receives up (and click when released on it)
+  Weak<GameObject> drag;    // the drag handler found at press time
+  bool dragging = false;
+  bool eligibleForClick = false;
+  float threshold = 10;
+  bool blocked = false;
+  std::vector<std::pair<int, KeyListener>> keys;
+  int nextKey = 1;
+} s;
+
+// The object, from the hit one upwards, that handles any of the mask.
+GameObject* handlerFor(GameObject* g, unsigned mask) {
+  for (; g; g = g->parent()) {
+    if (g->isDestroyed()) return nullptr;
+    for (auto& c : g->components())
+      if (c->isActiveAndEnabled() && (c->pointerHandlers() & mask)) return g;
+  }
+  return nullptr;
+}
+
+using Fn = void (Component::*)(const PointerEvent&);
+void send(GameObject* g, unsigned flag, Fn fn, const PointerEvent& e) {
+  if (!g) return;
+  Weak<GameObject> keep(g);
+  std::vector<Weak<Component>> comps;
+  for (auto& c : g->components()) comps.push_back(c.get());
+  for (auto& w : comps) {
+    Component* c = w.get();
+    if (!c || !keep.get() || !c->isActiveAndEnabled() || !(c->pointerHandlers() & flag)) continue;
+    (c->*fn)(e);
+  }
+}
+
+GameObject* topHit(Vec2 screen) {
+  auto hits = raycastAll(screen);
+  return hits.empty() ? nullptr : hits.front()->gameObject();
+}
+
+PointerEvent ev(Vec2 delta = {}) { return {s.pos, s.pressPos, delta, 0}; }
+}  // namespace
+
+void pointerDown(Vec2 screen) {
+  s.held = true;
+  s.downThisFrame = true;
+  s.pos = s.pressPos = s.last = screen;
+  s.dragging = false;
+  if (s.blocked) { s.press.reset(); s.drag.reset(); return; }
+  GameObject* hit = topHit(screen);
+  // A tap anywhere else takes the keyboard focus away from an input field.
+  if (InputField* f = InputField::focusedField())
+    if (!hit || (hit != f->gameObject() && !hit->isChildOf(f->gameObject()))) f->blur();
+  GameObject* down = handlerFor(hit, kHandlesDown);
+  GameObject* click = handlerFor(hit, kHandlesClick);
+  s.press = down ? down : click;
+  s.eligibleForClick = true;
+  s.drag = handlerFor(hit, kHandlesBeginDrag | kHandlesDrag | kHandlesEndDrag);
+  if (down) send(down, kHandlesDown, &Component::onPointerDown, ev());
+}
+
+void pointerMove(Vec2 screen) {
+  Vec2 delta = screen - s.last;
+  s.pos = screen;
+  s.last = screen;
+  if (!s.held) return;
+  GameObject* drag = s.drag.get();
+  if (!drag) return;
+  if (!s.dragging) {
+    if ((screen - s.pressPos).length() < s.threshold) return;
+    s.dragging = true;
+    send(drag, kHandlesBeginDrag, &Component::onBeginDrag, ev());
+    // A drag taken by another object cancels the press on this one.
+    GameObject* press = s.press.get();
+    if (press && press != drag) {
+      send(press, kHandlesUp, &Component::onPointerUp, ev());
+      s.press.reset();
+      s.eligibleForClick = false;
+    }
+    delta = screen - s.pressPos;
+  }
+  if ((drag = s.drag.get())) send(drag, kHandlesDrag, &Component::onDrag, ev(delta));
+}
+
+void pointerUp(Vec2 screen) {
+  if (!s.held) return;
+  if (screen.x != s.pos.x || screen.y != s.pos.y) pointerMove(screen);
+  s.held = false;
+  s.pos = screen;
+  GameObject* press = s.press.get();
+  if (press) {
+    send(press, kHandlesUp, &Component::onPointerUp, ev());
+    GameObject* hit = s.blocked ? nullptr : topHit(screen);
+    GameObject* click = handlerFor(hit, kHandlesClick);
+    if (s.eligibleForClick && click && click == s.press.get()) send(click, kHandlesClick, &Component::onPointerClick, ev());
+  }
+  if (s.dragging)
+    if (GameObject* d = s.drag.get()) send(d, kHandlesEndDrag, &Component::onEndDrag, ev());
+  s.dragging = false;
+  s.press.reset();
+  s.drag.reset();
+}
+
+bool pointerWentDownThisFrame() { return s.downThisFrame; }
+bool pointerHeld() { return s.held; }
+Vec2 pointerPosition() { return s.pos; }
+void beginFrame() { s.downThisFrame = false; }
+
+void textInput(const std::string& utf8) {
+  if (InputField* f = InputField::focusedField()) f->insertText(utf8);
+}
+
+void key(int code, bool ctrl, bool shift) {
+  if (InputField* f = InputField::focusedField()) {
+    if (code == SDLK_BACKSPACE) { f->backspace(); return; }
+    if (code == SDLK_RETURN || code == SDLK_KP_ENTER || code == SDLK_ESCAPE) { f->blur(); return; }
+  }
+  auto copy = s.keys;
+  for (auto& [id, fn] : copy) fn(code, ctrl, shift);
+}
+int addKeyListener(KeyListener fn) {
+  s.keys.push_back({s.nextKey, std::move(fn)});
+  return s.nextKey++;
+}
+void removeKeyListener(int id) {
+  std::erase_if(s.keys, [&](auto& p) { return p.first == id; });
+}
+
+void setDragThreshold(float px) { s.threshold = px; }
+void setBlocked(bool b) { s.blocked = b; }
+bool blocked() { return s.blocked; }
+void reset() {
+  auto k = std::move(s.keys);
+  int n = s.nextKey;
+  float t = s.threshold;
+  s = State{};
+  s.keys = std::move(k);
+  s.nextKey = n;
+  s.threshold = t;
+}
+
+}  // namespace eng::input

@@ -1,0 +1,164 @@
+#include "engine/platform/imgui_host.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <sys/stat.h>
+
+#include "engine/platform/log.h"
+
+namespace eng::imgui {
+namespace {
+
+struct State {
+  bool initialized = false;
+  bool inFrame = false;
+  bool fontDataReleased = false;
+  std::string fontPath = defaultFontPath();
+  int faceIndex = 2;
+  float fontSize = 18.0f;
+  ImVector<ImWchar> ranges;  // must outlive the atlas build
+  bool simulated = false;
+  ImVec2 simPos;
+  bool simDown = false;
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+void addFonts(State& s) {
+  ImGuiIO& io = ImGui::GetIO();
+  struct stat sb;
+  if (s.fontPath.empty()) {
+    io.Fonts->AddFontDefault();
+    return;
+  }
+  if (::stat(s.fontPath.c_str(), &sb) != 0) {
+    log::warning("imgui: font " + s.fontPath + " not found; using the built-in Latin font");
+    io.Fonts->AddFontDefault();
+    return;
+  }
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(io.Fonts->GetGlyphRangesDefault());  // Basic Latin + Latin-1
+  builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
+  builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+  builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
+  static const ImWchar extra[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF, 0};  // punctuation, arrows, circled digits, shapes
+  builder.AddRanges(extra);
+  s.ranges.clear();
+  builder.BuildRanges(&s.ranges);
+  ImFontConfig cfg;
+  cfg.FontNo = s.faceIndex;
+  cfg.OversampleH = 1;  // CJK glyphs are dense: no horizontal oversampling keeps the atlas small
+  cfg.OversampleV = 1;
+  cfg.PixelSnapH = true;
+  if (!io.Fonts->AddFontFromFileTTF(s.fontPath.c_str(), s.fontSize, &cfg, s.ranges.Data)) {
+    log::warning("imgui: cannot load font " + s.fontPath + "; using the built-in Latin font");
+    io.Fonts->AddFontDefault();
+  }
+}
+
+}  // namespace
+
+const char* defaultFontPath() { return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"; }
+
+void setFont(const std::string& path, int faceIndex, float sizePx) {
+  State& s = st();
+  s.fontPath = path;
+  s.faceIndex = faceIndex;
+  s.fontSize = sizePx > 0 ? sizePx : 18.0f;
+}
+
+bool init(SDL_Window* window, SDL_Renderer* renderer) {
+  State& s = st();
+  if (s.initialized) return true;
+  if (!window || !renderer) {
+    log::error("imgui: init needs a window and a renderer");
+    return false;
+  }
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the game
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  addFonts(s);
+  if (!ImGui_ImplSDL2_InitForSDLRenderer(window)) {
+    log::error("imgui: the SDL2 backend failed to start");
+    ImGui::DestroyContext();
+    return false;
+  }
+  if (!ImGui_ImplSDLRenderer_Init(renderer)) {
+    log::error("imgui: the SDL_Renderer backend failed to start");
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    return false;
+  }
+  s.initialized = true;
+  s.inFrame = false;
+  s.fontDataReleased = false;
+  return true;
+}
+
+bool initialized() { return st().initialized; }
+
+void processEvent(const SDL_Event& event) {
+  if (st().initialized) ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void newFrame() {
+  State& s = st();
+  if (!s.initialized) return;
+  if (s.inFrame) ImGui::EndFrame();  // the previous frame was never rendered
+  ImGui_ImplSDLRenderer_NewFrame();  // builds the font atlas on the first frame
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.DeltaTime <= 0.0f) io.DeltaTime = 1e-4f;  // two frames within one timer tick
+  if (s.simulated) {
+    io.MousePos = s.simPos;
+    io.MouseDown[0] = s.simDown;
+  }
+  if (!s.fontDataReleased && io.Fonts->IsBuilt()) {
+    // The texture is uploaded: the font file and the CPU-side pixels are no longer needed.
+    io.Fonts->ClearInputData();
+    io.Fonts->ClearTexData();
+    s.fontDataReleased = true;
+  }
+  ImGui::NewFrame();
+  s.inFrame = true;
+}
+
+void render() {
+  State& s = st();
+  if (!s.initialized || !s.inFrame) return;
+  ImGui::Render();
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  s.inFrame = false;
+}
+
+void simulatePointer(float x, float y, bool down) {
+  State& s = st();
+  s.simulated = true;
+  s.simPos = ImVec2(x, y);
+  s.simDown = down;
+}
+void clearSimulatedPointer() { st().simulated = false; }
+
+bool wantsMouse() { return st().initialized && ImGui::GetIO().WantCaptureMouse; }
+bool wantsKeyboard() { return st().initialized && ImGui::GetIO().WantCaptureKeyboard; }
+
+void shutdown() {
+  State& s = st();
+  if (!s.initialized) return;
+  if (s.inFrame) ImGui::EndFrame();
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  s.initialized = false;
+  s.inFrame = false;
+}
+
+}  // namespace eng::imgui

@@ -1,0 +1,65 @@
+// The immediate-mode GUI host: Dear ImGui (1.86) on SDL2 with the
+// SDL_Renderer backend. Works headless too (SDL's dummy video driver, a hidden
+// window and a software renderer drawing into a surface).
+//
+// Per frame: processEvent() for every SDL event, newFrame(), ImGui calls (the
+// GUI pass), render() — which draws into the renderer's current target.
+//
+// Font: Noto Sans CJK (Simplified Chinese face) covering Latin, Cyrillic and
+// ImGui's common CJK sets (ChineseSimplifiedCommon: ~2500 common hanzi, kana,
+// CJK punctuation; Japanese: ~3000 common kanji). Korean Hangul and rare hanzi
+// are not included (they would triple the atlas). The font file is read at
+// init(), the glyphs are rasterised on the first newFrame() (about 0.1 s), and
+// the 19 MB font file is released from memory once the atlas is built. If the
+// font file is missing, ImGui's built-in Latin font is used (logged).
+// Main thread only.
+#pragma once
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+typedef union SDL_Event SDL_Event;
+
+namespace eng::imgui {
+
+// Font used by the next init(): file (a .ttf, or a .ttc with a face index) and
+// pixel size. An empty path selects ImGui's built-in font (cheapest).
+void setFont(const std::string& path, int faceIndex = 2, float sizePx = 18.0f);
+// The default: Noto Sans CJK Regular (face 2 = SC), 18 px.
+const char* defaultFontPath();
+
+// Creates the ImGui context and the SDL2 / SDL_Renderer backends. Returns
+// false (logged) if a backend cannot start. Calling it again while initialised
+// does nothing and returns true.
+bool init(SDL_Window* window, SDL_Renderer* renderer);
+bool initialized();
+
+// Feeds an SDL event to ImGui.
+void processEvent(const SDL_Event& event);
+
+// Starts a GUI frame (ImGui calls may follow until render()).
+void newFrame();
+
+// Ends the frame and draws it into the current SDL_Renderer target.
+void render();
+
+// ImGui wants the pointer (hovering or dragging a GUI window): the engine
+// then keeps pointer events from the scene.
+bool wantsMouse();
+// ImGui wants the keyboard (a text field is active).
+bool wantsKeyboard();
+
+// Automation: a pointer that replaces SDL's from the next newFrame() on, in
+// window coordinates, with the left button held if `down`. A click is a frame
+// with down=true followed by one with down=false. (ImGui 1.86's SDL backend
+// polls SDL's pointer state of the window having mouse focus rather than
+// reading events: events pushed with SDL_PushEvent do not move it, and on the
+// dummy video driver no window ever gets mouse focus, so headless runs see no
+// pointer at all unless simulated.)
+void simulatePointer(float x, float y, bool down);
+void clearSimulatedPointer();
+
+// Destroys the backends and the context. init() may be called again after.
+void shutdown();
+
+}  // namespace eng::imgui

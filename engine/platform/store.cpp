@@ -1,0 +1,286 @@
+#include "engine/platform/store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/platform/log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kHeader = "ESCAPE-KV 1";
+
+uint32_t crc32(const char* data, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void escapeKey(const std::string& key, std::string& out) {
+  static const char* hex = "0123456789abcdef";
+  for (unsigned char ch : key) {
+    switch (ch) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (ch < 0x20 || ch == 0x7F) {
+          out += "\\x";
+          out += hex[ch >> 4];
+          out += hex[ch & 15];
+        } else {
+          out += char(ch);
+        }
+    }
+  }
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool unescapeKey(std::string_view s, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '\t' || c == '\r') return false;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    switch (s[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'x': {
+        if (i + 2 >= s.size()) return false;
+        int h = hexDigit(s[i + 1]), l = hexDigit(s[i + 2]);
+        if (h < 0 || l < 0) return false;
+        out += char(h * 16 + l);
+        i += 2;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+// Strict decimal int32: optional '-', digits, nothing else.
+bool parseInt(std::string_view s, long long lo, long long hi, long long& v) {
+  if (s.empty() || s.front() == '+') return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size() && v >= lo && v <= hi;
+}
+
+bool writeAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::instance() {
+  static KeyValueStore store;
+  return store;
+}
+
+std::string KeyValueStore::serialize(const std::map<std::string, int>& entries) {
+  std::string body;
+  for (const auto& [k, v] : entries) {
+    escapeKey(k, body);
+    body += '\t';
+    body += std::to_string(v);
+    body += '\n';
+  }
+  char trailer[64];
+  std::snprintf(trailer, sizeof trailer, "END %zu %08x\n", entries.size(), unsigned(crc32(body.data(), body.size())));
+  return std::string(kHeader) + "\n" + body + trailer;
+}
+
+bool KeyValueStore::parse(const std::string& text, std::map<std::string, int>& out, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  out.clear();
+  std::string_view t(text);
+  size_t nl = t.find('\n');
+  if (nl == std::string_view::npos || t.substr(0, nl) != kHeader) return fail("missing or unknown header");
+  size_t bodyStart = nl + 1, pos = bodyStart;
+  std::map<std::string, int> entries;
+  std::string key;
+  while (true) {
+    size_t e = t.find('\n', pos);
+    if (e == std::string_view::npos) return fail("truncated (no end line)");
+    std::string_view line = t.substr(pos, e - pos);
+    // Entry lines always hold a tab (a tab in a key is escaped); the trailer has none.
+    size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) {
+      if (line.substr(0, 4) != "END ") return fail("malformed entry line");
+      // Trailer: count and checksum, and it must be the last line.
+      if (e + 1 != t.size()) return fail("data after the end line");
+      std::string_view rest = line.substr(4);
+      size_t sp = rest.find(' ');
+      if (sp == std::string_view::npos) return fail("malformed end line");
+      long long count = 0, crc = 0;
+      if (!parseInt(rest.substr(0, sp), 0, LLONG_MAX, count)) return fail("malformed entry count");
+      std::string_view crcText = rest.substr(sp + 1);
+      if (crcText.size() != 8) return fail("malformed checksum");
+      auto [p, ec] = std::from_chars(crcText.data(), crcText.data() + 8, crc, 16);
+      if (ec != std::errc() || p != crcText.data() + 8) return fail("malformed checksum");
+      if (size_t(count) != entries.size()) return fail("entry count mismatch");
+      if (uint32_t(crc) != crc32(t.data() + bodyStart, pos - bodyStart)) return fail("checksum mismatch");
+      out = std::move(entries);
+      return true;
+    }
+    long long v = 0;
+    if (!unescapeKey(line.substr(0, tab), key)) return fail("malformed key");
+    if (!parseInt(line.substr(tab + 1), INT32_MIN, INT32_MAX, v)) return fail("malformed value");
+    if (!entries.emplace(key, int(v)).second) return fail("duplicate key");
+    pos = e + 1;
+  }
+}
+
+void KeyValueStore::open(const std::string& filePath) {
+  path_ = filePath;
+  values_.clear();
+  warnedUnopened_ = false;
+  int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) log::error("store: cannot read " + filePath + ": " + errnoText() + " (starting empty)");
+    return;
+  }
+  std::string text;
+  char buf[16384];
+  while (true) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      log::error("store: cannot read " + filePath + ": " + errnoText() + " (starting empty)");
+      ::close(fd);
+      return;
+    }
+    if (r == 0) break;
+    text.append(buf, size_t(r));
+  }
+  ::close(fd);
+  std::string why;
+  if (!parse(text, values_, &why)) {
+    values_.clear();
+    log::error("store: " + filePath + " is corrupt (" + why + "); starting empty");
+  }
+}
+
+int KeyValueStore::getInt(const std::string& key, int def) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? def : it->second;
+}
+
+void KeyValueStore::setInt(const std::string& key, int v) {
+  auto [it, inserted] = values_.emplace(key, v);
+  if (!inserted) {
+    if (it->second == v) return;
+    it->second = v;
+  }
+  save();
+}
+
+bool KeyValueStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void KeyValueStore::deleteKey(const std::string& key) {
+  if (values_.erase(key)) save();
+}
+
+void KeyValueStore::deleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  save();
+}
+
+std::vector<std::string> KeyValueStore::keys() const {
+  std::vector<std::string> out;
+  out.reserve(values_.size());
+  for (const auto& kv : values_) out.push_back(kv.first);
+  return out;
+}
+
+void KeyValueStore::save() {
+  if (path_.empty()) {
+    if (!warnedUnopened_) log::error("store: no file opened; changes are kept in memory only");
+    warnedUnopened_ = true;
+    return;
+  }
+  const std::string text = serialize(values_);
+  const std::string tmp = path_ + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log::error("store: cannot write " + tmp + ": " + errnoText());
+    return;
+  }
+  bool ok = writeAll(fd, text.data(), text.size());
+  if (!ok) log::error("store: cannot write " + tmp + ": " + errnoText());
+  if (ok && ::fsync(fd) != 0) {
+    log::error("store: fsync of " + tmp + " failed: " + errnoText());
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    log::error("store: cannot write " + tmp + ": " + errnoText());
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return;
+  }
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+    log::error("store: cannot replace " + path_ + ": " + errnoText());
+    ::unlink(tmp.c_str());
+    return;
+  }
+  // Make the rename itself durable.
+  size_t slash = path_.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) {
+    log::error("store: cannot open folder " + dir + " to sync it: " + errnoText());
+    return;
+  }
+  if (::fsync(dfd) != 0 && errno != EINVAL) log::error("store: fsync of folder " + dir + " failed: " + errnoText());
+  ::close(dfd);
+}
+
+}  // namespace eng

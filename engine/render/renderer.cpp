@@ -1,0 +1,365 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/resources.h"
+#include "engine/render/text_raster.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/platform/log.h"
+
+namespace eng {
+
+namespace {
+Renderer* current_ = nullptr;
+constexpr size_t kMaxRastersPerSprite = 3;
+}  // namespace
+
+Renderer* Renderer::current() { return current_; }
+
+Renderer::~Renderer() {
+  if (current_ == this) current_ = nullptr;
+  if (r_) SDL_DestroyRenderer(r_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool Renderer::initWindow(SDL_Window* win, bool vsync) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  r_ = SDL_CreateRenderer(win, -1, flags);
+  if (!r_) r_ = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  if (!r_) {
+    log::error(std::string("No renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  current_ = this;
+  refreshSize();
+  return true;
+}
+
+bool Renderer::initHeadless(int w, int h) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) return false;
+  r_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!r_) {
+    log::error(std::string("No software renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  current_ = this;
+  refreshSize();
+  return true;
+}
+
+void Renderer::refreshSize() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  w_ = w;
+  h_ = h;
+  view::setDrawableSize(w, h);
+}
+
+void Renderer::beginFrame() {
+  ++frame_;
+  draws_ = 0;
+  clips_.clear();
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+}
+
+void Renderer::present() { SDL_RenderPresent(r_); }
+
+float Renderer::pixelsPerUnit() const { return view::camera().scale; }
+
+bool Renderer::savePng(const std::string& file) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(s, file.c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) log::error("Screenshot " + file + " failed: " + SDL_GetError());
+  return ok;
+}
+
+namespace {
+SDL_FPoint toSdl(Vec2 world, int h) {
+  Vec2 s = view::camera().worldToScreen(world);
+  return {s.x, float(h) - s.y};
+}
+SDL_Color toColor(Color c) {
+  auto u = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  return {u(c.r), u(c.g), u(c.b), u(c.a)};
+}
+}  // namespace
+
+void Renderer::fillQuad(const Vec2 world[4], Color c) {
+  if (c.a <= 0.001f) return;
+  SDL_Color col = toColor(c);
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {toSdl(world[i], h_), col, {0, 0}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+  ++draws_;
+}
+
+void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c, const float uv[4]) {
+  if (!t || c.a <= 0.001f) return;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (uv) { u0 = uv[0]; v0 = uv[1]; u1 = uv[2]; v1 = uv[3]; }
+  SDL_Color col = toColor(c);
+  SDL_Vertex v[4];
+  // lower-left, upper-left, upper-right, lower-right; texture v runs downwards.
+  v[0] = {toSdl(world[0], h_), col, {u0, v1}};
+  v[1] = {toSdl(world[1], h_), col, {u0, v0}};
+  v[2] = {toSdl(world[2], h_), col, {u1, v0}};
+  v[3] = {toSdl(world[3], h_), col, {u1, v1}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+  ++draws_;
+}
+
+SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
+  pxW = std::clamp(pxW, 1, 4096);
+  pxH = std::clamp(pxH, 1, 4096);
+  if (!s.svg) {
+    if (s.rasters.empty()) {
+      SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s.surface);
+      s.rasters.push_back({s.width, s.height, t, frame_});
+    }
+    s.rasters[0].lastUse = frame_;
+    return s.rasters[0].tex;
+  }
+  // An SVG is rasterised at the size it is drawn; a raster up to 1.5x larger is reused.
+  for (auto& r : s.rasters)
+    if (r.w >= pxW && r.h >= pxH && r.w <= pxW * 3 / 2 + 2 && r.h <= pxH * 3 / 2 + 2) {
+      r.lastUse = frame_;
+      return r.tex;
+    }
+  SDL_Surface* surf = res::rasterSvg(s.bytes, pxW, pxH);
+  if (!surf) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, surf);
+  SDL_FreeSurface(surf);
+  if (!t) return nullptr;
+  if (s.rasters.size() >= kMaxRastersPerSprite) {
+    auto lru = std::min_element(s.rasters.begin(), s.rasters.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+    SDL_DestroyTexture(lru->tex);
+    s.rasters.erase(lru);
+  }
+  s.rasters.push_back({pxW, pxH, t, frame_});
+  return t;
+}
+
+void Renderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(r_, nullptr);
+    return;
+  }
+  const Rect& c = clips_.back();
+  SDL_Rect rc{int(std::floor(c.x)), int(std::floor(c.y)), std::max(0, int(std::ceil(c.w))), std::max(0, int(std::ceil(c.h)))};
+  if (rc.w == 0 || rc.h == 0) rc = {0, 0, 1, 1};  // nothing visible; SDL treats empty as "no clip"
+  SDL_RenderSetClipRect(r_, &rc);
+}
+
+void Renderer::pushClip(const Rect& world) {
+  Vec2 a = view::camera().worldToScreen(world.min());
+  Vec2 b = view::camera().worldToScreen(world.max());
+  Rect s{a.x, float(h_) - b.y, b.x - a.x, b.y - a.y};
+  if (!clips_.empty()) {
+    const Rect& p = clips_.back();
+    float x0 = std::max(s.x, p.x), y0 = std::max(s.y, p.y);
+    float x1 = std::min(s.x + s.w, p.x + p.w), y1 = std::min(s.y + s.h, p.y + p.h);
+    s = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  }
+  clips_.push_back(s);
+  applyClip();
+}
+
+void Renderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+namespace {
+void drawObject(Renderer& r, GameObject* g) {
+  if (!g->activeInHierarchy() || g->isDestroyed()) return;
+  bool masked = g->getComponent<RectMask2D>() != nullptr;
+  if (masked) r.pushClip(g->rect()->worldBounds());
+  for (auto& c : g->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* gr = dynamic_cast<Graphic*>(c.get())) gr->draw(r);
+  }
+  for (auto* ch : g->children()) drawObject(r, ch);
+  if (masked) r.popClip();
+}
+}  // namespace
+
+void Renderer::drawScene() {
+  for (auto* root : GameObject::roots()) runLayout(root);
+  for (auto* root : GameObject::roots())
+    if (root->getComponent<Canvas>()) drawObject(*this, root);
+  // Letterbox bars stay black: the canvas area is the only thing drawn.
+}
+
+// ---------------------------------------------------------------- graphics
+
+void Image::draw(Renderer& r) {
+  RectTransform* rt = rectTransform();
+  Vec2 q[4];
+  rt->worldCorners(q);
+  const SpritePtr& sp = overrideSprite();
+  if (!sp) {
+    r.fillQuad(q, color_);
+    return;
+  }
+  if (preserveAspect_ && sp->width > 0 && sp->height > 0) {
+    Rect lr = rt->rect();
+    float ar = float(sp->width) / float(sp->height);
+    float w = lr.w, h = lr.h;
+    if (w / std::max(h, 1e-6f) > ar) w = h * ar;
+    else h = w / ar;
+    Vec2 c = lr.center();
+    Affine m = rt->localToWorld();
+    q[0] = m.apply({c.x - w / 2, c.y - h / 2});
+    q[1] = m.apply({c.x - w / 2, c.y + h / 2});
+    q[2] = m.apply({c.x + w / 2, c.y + h / 2});
+    q[3] = m.apply({c.x + w / 2, c.y - h / 2});
+  }
+  float ppu = r.pixelsPerUnit();
+  float pw = (q[3] - q[0]).length() * ppu, ph = (q[1] - q[0]).length() * ppu;
+  if (pw < 0.5f || ph < 0.5f) return;
+  SDL_Texture* t = r.spriteTexture(*sp, int(std::ceil(pw)), int(std::ceil(ph)));
+  r.drawTexture(t, q, color_);
+}
+
+void RawImage::draw(Renderer& r) {
+  TexturePtr t = material_.texture("_RendTex");
+  if (!t) t = texture_;
+  Vec2 q[4];
+  rectTransform()->worldCorners(q);
+  if (!t) {
+    r.fillQuad(q, color_);
+    return;
+  }
+  r.drawTexture(t->gpu(r), q, color_);
+}
+
+struct Text::Cache {
+  std::string key;
+  SDL_Texture* tex = nullptr;
+  int x = 0, y = 0, w = 0, h = 0;
+  ~Cache() { if (tex) SDL_DestroyTexture(tex); }
+};
+
+Text::Text() { raycastTarget_ = false; }
+Text::~Text() = default;
+
+void Text::draw(Renderer& r) {
+  if (text_.empty() || color_.a <= 0.001f) return;
+  RectTransform* rt = rectTransform();
+  Rect lr = rt->rect();
+  float ppu = r.pixelsPerUnit();
+  Vec2 ws = rt->localToWorld().apply({1, 0}) - rt->localToWorld().apply({0, 0});
+  float scale = ppu * std::max(ws.length(), 1e-4f);
+  textr::Params p;
+  p.text = text_;
+  p.rich = richText_;
+  p.fontPx = float(fontSize_) * scale;
+  p.scale = scale;
+  p.boxW = lr.w * scale;
+  p.boxH = lr.h * scale;
+  p.align = textr::Align(int(alignment_));
+  p.wrap = wrap_;
+  p.lineSpacing = lineSpacing_;
+  p.color = {color_.r, color_.g, color_.b, 1};
+  p.boldAll = bold_;
+  char kb[160];
+  std::snprintf(kb, sizeof kb, "|%.2f|%.1f|%.1f|%d|%d|%d|%.2f|%.3f,%.3f,%.3f|%d", p.fontPx, p.boxW, p.boxH, int(alignment_), wrap_,
+                richText_, lineSpacing_, color_.r, color_.g, color_.b, bold_);
+  std::string key = text_ + kb;
+  if (!cache_ || cache_->key != key) {
+    if (!cache_) cache_ = std::make_unique<Cache>();
+    if (cache_->tex) { SDL_DestroyTexture(cache_->tex); cache_->tex = nullptr; }
+    cache_->key = key;
+    textr::Raster ras = textr::render(p);
+    if (ras.surface) {
+      cache_->tex = SDL_CreateTextureFromSurface(r.sdl(), ras.surface);
+      cache_->w = ras.surface->w;
+      cache_->h = ras.surface->h;
+      cache_->x = ras.x;
+      cache_->y = ras.y;
+      SDL_FreeSurface(ras.surface);
+    }
+  }
+  if (!cache_->tex) return;
+  // Surface pixels -> local units, measured from the box's top-left corner.
+  float x0 = lr.x + cache_->x / scale, y1 = lr.y + lr.h - cache_->y / scale;
+  float x1 = x0 + cache_->w / scale, y0 = y1 - cache_->h / scale;
+  Affine m = rt->localToWorld();
+  Vec2 q[4] = {m.apply({x0, y0}), m.apply({x0, y1}), m.apply({x1, y1}), m.apply({x1, y0})};
+  r.drawTexture(cache_->tex, q, {1, 1, 1, color_.a});
+}
+
+// ---------------------------------------------------------------- textures
+
+Texture::Texture(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)), px_(size_t(w_) * h_, 0) {}
+Texture::~Texture() {
+  if (tex_) SDL_DestroyTexture(tex_);
+}
+
+void Texture::upload() {
+  ++uploads;
+  dirty_ = true;
+  dirtyAll_ = true;
+}
+
+void Texture::uploadRect(int x, int y, int w, int h) {
+  int x0 = std::clamp(x, 0, w_), y0 = std::clamp(y, 0, h_);
+  int x1 = std::clamp(x + w, 0, w_), y1 = std::clamp(y + h, 0, h_);
+  if (x1 <= x0 || y1 <= y0) return;
+  ++uploads;
+  if (!dirty_) {
+    dx0_ = x0; dy0_ = y0; dx1_ = x1; dy1_ = y1;
+  } else if (!dirtyAll_) {
+    dx0_ = std::min(dx0_, x0); dy0_ = std::min(dy0_, y0);
+    dx1_ = std::max(dx1_, x1); dy1_ = std::max(dy1_, y1);
+  }
+  dirty_ = true;
+}
+
+SDL_Texture* Texture::gpu(Renderer& r) {
+  if (!tex_) {
+    tex_ = SDL_CreateTexture(r.sdl(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+    SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+    dirty_ = dirtyAll_ = true;
+  }
+  if (!tex_ || !dirty_) return tex_;
+  int x0 = 0, y0 = 0, x1 = w_, y1 = h_;
+  if (!dirtyAll_) { x0 = dx0_; y0 = dy0_; x1 = dx1_; y1 = dy1_; }
+  // Device rows run top-down, ours bottom-up.
+  SDL_Rect rc{x0, h_ - y1, x1 - x0, y1 - y0};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex_, &rc, &pixels, &pitch) == 0) {
+    for (int row = 0; row < rc.h; ++row) {
+      int ty = y1 - 1 - row;
+      std::copy(px_.data() + size_t(ty) * w_ + x0, px_.data() + size_t(ty) * w_ + x1,
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(row) * pitch));
+    }
+    SDL_UnlockTexture(tex_);
+    uploadedTexels += uint64_t(rc.w) * rc.h;
+  }
+  dirty_ = dirtyAll_ = false;
+  return tex_;
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+// Draws the scene through SDL_Renderer: into a window, or (headless) through
+// SDL's software renderer into a surface. Both paths run the same drawing.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+struct Sprite;
+
+class Renderer {
+ public:
+  ~Renderer();
+  bool initWindow(SDL_Window* win, bool vsync);
+  bool initHeadless(int w, int h);
+  static Renderer* current();
+
+  SDL_Renderer* sdl() const { return r_; }
+  SDL_Surface* targetSurface() const { return surface_; }
+  // Drawable size in pixels.
+  int width() const { return w_; }
+  int height() const { return h_; }
+  void refreshSize();
+
+  void beginFrame();
+  void drawScene();
+  void present();
+  bool savePng(const std::string& file);
+  uint64_t frame() const { return frame_; }
+
+  // Quads in world space (canvas reference units), corners lower-left, upper-left, upper-right, lower-right.
+  void fillQuad(const Vec2 world[4], Color c);
+  void drawTexture(SDL_Texture* t, const Vec2 world[4], Color c, const float uv[4] = nullptr);  // uv: u0, v0, u1, v1 (v down)
+  SDL_Texture* spriteTexture(Sprite& s, int pxW, int pxH);
+  float pixelsPerUnit() const;
+
+  void pushClip(const Rect& world);
+  void popClip();
+  size_t drawCalls() const { return draws_; }
+
+ private:
+  void applyClip();
+  SDL_Renderer* r_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  int w_ = 0, h_ = 0;
+  uint64_t frame_ = 0;
+  size_t draws_ = 0;
+  std::vector<Rect> clips_;  // screen pixels, y down
+};
+
+}  // namespace eng

@@ -1,0 +1,567 @@
+#include "engine/render/text_raster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/platform/log.h"
+#include "engine/ui/rich_text.h"
+
+namespace eng::textr {
+namespace {
+
+// The font chain, in order of preference. Main is Noto Sans CJK (Latin, Cyrillic, kana,
+// Han, Hangul); Fallback is DejaVu Sans for the symbols the main font lacks.
+enum Face { Main = 0, Fallback = 1, FaceCount = 2 };
+
+struct FaceFile {
+  std::string path;  // empty: not available
+  long index = 0;    // face inside a collection
+};
+
+struct Files {
+  std::string cjk, cjkBold, latin, latinBold;
+};
+
+struct FontKey {
+  int face, px;
+  bool bold, italic;  // italic too: restyling a shared font would flush its glyph cache
+  auto operator<=>(const FontKey&) const = default;
+};
+
+struct State {
+  bool ttfUp = false;
+  int found = 0;  // 0: not searched yet, 1: fonts found, -1: nothing usable (logged once)
+  std::string cjkFamily = "Noto Sans CJK SC";
+  Files files;
+  FaceFile regular[FaceCount], bold[FaceCount];  // an empty bold path means synthetic bold
+  std::map<FontKey, TTF_Font*> fonts;            // null entries remember failed opens
+  ~State() {  // a program that never called shutdown() still leaves nothing behind
+    for (auto& [key, f] : fonts)
+      if (f) TTF_CloseFont(f);
+    if (ttfUp) TTF_Quit();
+  }
+};
+State& st() {
+  static State s;
+  return s;
+}
+
+bool isFile(const std::string& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+Files filesIn(const std::string& dir, const std::string& cjkDir, const std::string& latinDir) {
+  auto pick = [](const std::string& d, const char* name) {
+    std::string p = d + "/" + name;
+    return isFile(p) ? p : std::string();
+  };
+  return {pick(dir + cjkDir, "NotoSansCJK-Regular.ttc"), pick(dir + cjkDir, "NotoSansCJK-Bold.ttc"),
+          pick(dir + latinDir, "DejaVuSans.ttf"), pick(dir + latinDir, "DejaVuSans-Bold.ttf")};
+}
+
+// fontconfig is opened at run time: it only matters where fonts are not in Debian's
+// places, and this way the engine does not link against it.
+std::string fontconfigFile(const char* pattern, const char* family) {
+  using Init = void* (*)();
+  using Parse = void* (*)(const unsigned char*);
+  using Substitute = int (*)(void*, void*, int);
+  using Defaults = void (*)(void*);
+  using Match = void* (*)(void*, void*, int*);
+  using GetString = int (*)(void*, const char*, int, unsigned char**);
+  using Destroy = void (*)(void*);
+  static void* lib = SDL_LoadObject("libfontconfig.so.1");
+  if (!lib) return {};
+  auto fn = [](const char* name) { return SDL_LoadFunction(lib, name); };
+  auto init = (Init)fn("FcInitLoadConfigAndFonts");
+  auto parse = (Parse)fn("FcNameParse");
+  auto substitute = (Substitute)fn("FcConfigSubstitute");
+  auto defaults = (Defaults)fn("FcDefaultSubstitute");
+  auto match = (Match)fn("FcFontMatch");
+  auto getString = (GetString)fn("FcPatternGetString");
+  auto destroy = (Destroy)fn("FcPatternDestroy");
+  if (!init || !parse || !substitute || !defaults || !match || !getString || !destroy) return {};
+  static void* config = init();
+  if (!config) return {};
+  void* pat = parse(reinterpret_cast<const unsigned char*>(pattern));
+  if (!pat) return {};
+  substitute(config, pat, 0 /* FcMatchPattern */);
+  defaults(pat);
+  int result = 0;
+  void* hit = match(config, pat, &result);
+  destroy(pat);
+  if (!hit) return {};
+  std::string file;
+  unsigned char *fam = nullptr, *path = nullptr;
+  // fontconfig always answers with something; only the family we asked for will do.
+  if (getString(hit, "family", 0, &fam) == 0 && getString(hit, "file", 0, &path) == 0 &&
+      SDL_strcasecmp(reinterpret_cast<char*>(fam), family) == 0)
+    file = reinterpret_cast<char*>(path);
+  destroy(hit);
+  return file;
+}
+
+// ESCAPE_FONT_DIR, when set, is the only place searched (so a broken setting shows).
+Files locateFonts() {
+  if (const char* dir = std::getenv("ESCAPE_FONT_DIR")) return filesIn(dir, "", "");
+  Files f = filesIn("/usr/share/fonts", "/opentype/noto", "/truetype/dejavu");
+  auto orAsk = [](std::string& slot, const char* pattern, const char* family) {
+    if (slot.empty()) slot = fontconfigFile(pattern, family);
+  };
+  orAsk(f.cjk, "Noto Sans CJK SC", "Noto Sans CJK SC");
+  orAsk(f.cjkBold, "Noto Sans CJK SC:bold", "Noto Sans CJK SC");
+  orAsk(f.latin, "DejaVu Sans", "DejaVu Sans");
+  orAsk(f.latinBold, "DejaVu Sans:bold", "DejaVu Sans");
+  return f;
+}
+
+// Index of the face called `family` in a collection; 0 when the file has none.
+long faceIndex(const std::string& path, const std::string& family) {
+  TTF_Font* first = TTF_OpenFontIndex(path.c_str(), 8, 0);
+  if (!first) return 0;
+  long n = TTF_FontFaces(first);
+  TTF_CloseFont(first);
+  for (long i = 0; i < n; ++i) {
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 8, i);
+    if (!f) continue;
+    const char* name = TTF_FontFaceFamilyName(f);
+    bool hit = name && family == name;
+    TTF_CloseFont(f);
+    if (hit) return i;
+  }
+  return 0;
+}
+
+void closeFonts() {
+  for (auto& [key, f] : st().fonts)
+    if (f) TTF_CloseFont(f);
+  st().fonts.clear();
+}
+
+void selectFaces() {
+  State& s = st();
+  const Files& f = s.files;
+  for (int i = 0; i < FaceCount; ++i) s.regular[i] = s.bold[i] = {};
+  if (!f.cjk.empty()) {
+    s.regular[Main] = {f.cjk, faceIndex(f.cjk, s.cjkFamily)};
+    if (!f.cjkBold.empty()) s.bold[Main] = {f.cjkBold, faceIndex(f.cjkBold, s.cjkFamily)};
+    s.regular[Fallback] = {f.latin, 0};
+    s.bold[Fallback] = {f.latinBold, 0};
+  } else {
+    s.regular[Main] = {f.latin, 0};
+    s.bold[Main] = {f.latinBold, 0};
+  }
+}
+
+bool ensureFonts() {
+  State& s = st();
+  if (s.found) return s.found > 0;
+  s.found = -1;
+  if (!s.ttfUp) {
+    if (TTF_Init() != 0) {
+      log::error(std::string("text: TTF_Init failed: ") + TTF_GetError());
+      return false;
+    }
+    s.ttfUp = true;
+  }
+  s.files = locateFonts();
+  if (s.files.cjk.empty() && s.files.latin.empty()) {
+    log::error("text: no font found (looked for NotoSansCJK-Regular.ttc and DejaVuSans.ttf; set ESCAPE_FONT_DIR)");
+    return false;
+  }
+  if (s.files.cjk.empty()) log::warning("text: Noto Sans CJK not found; CJK text will show missing glyphs");
+  s.found = 1;
+  selectFaces();
+  return true;
+}
+
+TTF_Font* font(int face, int px, bool bold, bool italic) {
+  State& s = st();
+  FontKey key{face, px, bold, italic};
+  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+  bool realBold = bold && !s.bold[face].path.empty();
+  const FaceFile& file = realBold ? s.bold[face] : s.regular[face];
+  TTF_Font* f = nullptr;
+  if (!file.path.empty()) {
+    f = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
+    if (!f)
+      log::error("text: cannot open " + file.path + ": " + TTF_GetError());
+    else
+      TTF_SetFontStyle(f, (bold && !realBold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+  }
+  s.fonts[key] = f;
+  return f;
+}
+
+// --- characters ---------------------------------------------------------------------
+
+bool isSpace(char32_t c) { return c == ' ' || c == 0x3000; }
+
+// Marks and joiners belong to the character before them: same font, no break between.
+bool attaches(char32_t c) {
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) ||
+         c == 0x200D || c == 0x3099 || c == 0x309A || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// Scripts written without spaces: a line may break between any two of their characters.
+// Hangul is spaced, so Korean wraps at words like Latin.
+bool breaksAnywhere(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Closing punctuation and small kana never start a line; opening brackets never end one.
+bool noBreakBefore(char32_t c) {
+  static const std::u32string set =
+      U",.!?;:)]}%\u00BB\u2019\u201D\u2026\u2025\u3001\u3002\u3005\u3009\u300B\u300D\u300F\u3011\u3015"
+      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096\u309D\u309E"
+      U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\u30FB\u30FC\u30FD\u30FE"
+      U"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D";
+  return set.find(c) != std::u32string::npos;
+}
+bool noBreakAfter(char32_t c) {
+  static const std::u32string set =
+      U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\uFF08\uFF3B\uFF5B";
+  return set.find(c) != std::u32string::npos;
+}
+
+// --- layout -------------------------------------------------------------------------
+
+struct RunStyle {
+  int px;
+  bool bold, italic;
+  SDL_Color color;  // opaque
+  float alpha;      // a tag's own alpha; untagged text is opaque
+};
+
+struct Cell {
+  char32_t cp;
+  int style, face;
+};
+
+struct Line {
+  int begin, end;  // cells
+  float width = 0, ascent = 0, height = 0;
+};
+
+struct Layout {
+  bool ok = false;
+  std::vector<RunStyle> styles;
+  std::vector<Cell> cells;
+  std::vector<Line> lines;
+  float w = 0, h = 0;
+
+  TTF_Font* fontOf(const Cell& c) const {
+    const RunStyle& s = styles[c.style];
+    return font(c.face, s.px, s.bold, s.italic);
+  }
+
+  // Calls fn(begin, end, font) for each maximal run of one style and one font.
+  template <class Fn>
+  void segments(int b, int e, Fn fn) const {
+    while (b < e) {
+      int k = b + 1;
+      while (k < e && cells[k].style == cells[b].style && cells[k].face == cells[b].face) ++k;
+      fn(b, k, fontOf(cells[b]));
+      b = k;
+    }
+  }
+  std::string utf8(int b, int e) const {
+    std::string out;
+    for (int i = b; i < e; ++i) out += rich::encodeUtf8(cells[i].cp);
+    return out;
+  }
+  float measure(int b, int e) const {
+    float w = 0;
+    segments(b, e, [&](int sb, int se, TTF_Font* f) {
+      int sw = 0;
+      if (f && TTF_SizeUTF8(f, utf8(sb, se).c_str(), &sw, nullptr) == 0) w += float(sw);
+    });
+    return w;
+  }
+  int trimEnd(int b, int e) const {
+    while (e > b && isSpace(cells[e - 1].cp)) --e;
+    return e;
+  }
+  // A line may end between cells[i - 1] and cells[i].
+  bool breakBefore(int i) const {
+    char32_t a = cells[i - 1].cp, c = cells[i].cp;
+    if (isSpace(c) || attaches(c)) return false;  // break after the last space of a run
+    if (isSpace(a)) return true;
+    if (noBreakBefore(c) || noBreakAfter(a)) return false;
+    if ((a == '-' || a == 0x2013 || a == 0x2014) && i >= 2 && !isSpace(cells[i - 2].cp)) return true;
+    return breaksAnywhere(a) || breaksAnywhere(c);
+  }
+};
+
+int providingFace(char32_t cp, const RunStyle& s) {
+  for (int f = 0; f < FaceCount; ++f)
+    if (TTF_Font* tf = font(f, s.px, s.bold, s.italic); tf && TTF_GlyphIsProvided32(tf, cp)) return f;
+  return -1;
+}
+
+struct Source {
+  const std::string& text;
+  bool rich;
+  float fontPx, scale;
+  bool boldAll;
+  Color color;
+};
+
+void pushLine(Layout& L, int b, int e, const RunStyle& base, float spacing) {
+  Line line{b, e};
+  line.width = L.measure(b, e);
+  float ascent = 0, skip = 0;
+  auto take = [&](TTF_Font* f) {
+    if (!f) return;
+    ascent = std::max(ascent, float(TTF_FontAscent(f)));
+    skip = std::max(skip, float(TTF_FontLineSkip(f)));
+  };
+  if (b == e) take(font(Main, base.px, base.bold, base.italic));  // an empty line keeps its height
+  L.segments(b, e, [&](int, int, TTF_Font* f) { take(f); });
+  line.ascent = ascent;
+  line.height = skip * spacing;
+  L.lines.push_back(line);
+}
+
+// Greedy fill of one paragraph [b, e) into lines no wider than maxW (0: no wrapping).
+void wrapParagraph(Layout& L, int b, int e, float maxW, const RunStyle& base, float spacing) {
+  if (maxW <= 0 || b == e) return pushLine(L, b, e, base, spacing);
+  int start = b, cur = b;
+  float width = 0;  // of [start, cur)
+  while (cur < e) {
+    int ue = cur + 1;
+    while (ue < e && !L.breakBefore(ue)) ++ue;
+    float trimmed = L.measure(cur, L.trimEnd(cur, ue));
+    if (start != cur) {
+      if (width + trimmed <= maxW) {
+        width += L.measure(cur, ue);
+        cur = ue;
+      } else {
+        // Leading spaces before a word that does not fit are dropped, not a blank line.
+        if (int end = L.trimEnd(start, cur); end > start) pushLine(L, start, end, base, spacing);
+        start = cur;
+        width = 0;
+      }
+      continue;
+    }
+    if (trimmed > maxW) {
+      // A word wider than the box: cut it where it stops fitting, keeping marks attached.
+      int end = L.trimEnd(cur, ue);
+      while (L.measure(start, end) > maxW) {
+        int cut = start + 1;
+        while (cut < end && attaches(L.cells[cut].cp)) ++cut;
+        for (int k = cut + 1; k <= end; ++k) {
+          if (k < end && attaches(L.cells[k].cp)) continue;
+          if (L.measure(start, k) > maxW) break;
+          cut = k;
+        }
+        pushLine(L, start, cut, base, spacing);
+        start = cut;
+      }
+    }
+    width = L.measure(start, ue);
+    cur = ue;
+  }
+  if (start < e) pushLine(L, start, e, base, spacing);
+}
+
+Layout layout(const Source& src, float maxW, float spacing) {
+  Layout L;
+  if (src.text.empty() || !ensureFonts()) return L;
+  std::vector<rich::Run> runs = src.rich ? rich::parse(src.text) : std::vector<rich::Run>{{src.text, {}}};
+  auto channel = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+  RunStyle base{std::max(1, int(std::lround(src.fontPx))), src.boldAll, false,
+                {channel(src.color.r), channel(src.color.g), channel(src.color.b), 255}, 1};
+  for (const rich::Run& run : runs) {
+    RunStyle s = base;
+    if (run.style.size > 0) s.px = std::max(1, int(std::lround(run.style.size * src.scale)));
+    s.bold = s.bold || run.style.bold;
+    s.italic = run.style.italic;
+    if (run.style.hasColor) {
+      const Color& c = run.style.color;
+      s.color = {channel(c.r), channel(c.g), channel(c.b), 255};
+      s.alpha = std::clamp(c.a, 0.f, 1.f);
+    }
+    int style = int(L.styles.size());
+    L.styles.push_back(s);
+    if (!font(Main, s.px, s.bold, s.italic)) return L;
+    for (char32_t cp : rich::decodeUtf8(run.text)) {
+      if (cp == '\t') cp = ' ';
+      if (cp < 0x20 && cp != '\n') continue;
+      int face = Main;
+      if (attaches(cp) && !L.cells.empty() && L.cells.back().cp != '\n')
+        face = L.cells.back().face;
+      else if (cp != '\n')
+        face = std::max(0, providingFace(cp, s));  // none has it: the main font's box
+      L.cells.push_back({cp, style, face});
+    }
+  }
+  L.ok = true;
+  if (L.cells.empty()) return L;
+  int n = int(L.cells.size());
+  for (int p = 0;;) {
+    int q = p;
+    while (q < n && L.cells[q].cp != '\n') ++q;
+    wrapParagraph(L, p, q, maxW, base, spacing);
+    if (q >= n) break;
+    p = q + 1;
+  }
+  for (const Line& line : L.lines) {
+    L.w = std::max(L.w, line.width);
+    L.h += line.height;
+  }
+  return L;
+}
+
+Source sourceOf(const Params& p) { return {p.text, p.rich, p.fontPx, p.scale, p.boldAll, p.color}; }
+float wrapWidth(const Params& p) { return p.wrap ? p.boxW : 0; }
+
+// Straight-alpha "over" of a glyph surface onto the result.
+void blendOver(SDL_Surface* dst, SDL_Surface* src, int ox, int oy, float alpha) {
+  int a8 = int(std::lround(alpha * 255));
+  for (int y = 0; y < src->h; ++y) {
+    int dy = oy + y;
+    if (dy < 0 || dy >= dst->h) continue;
+    auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+    for (int x = 0; x < src->w; ++x) {
+      int dx = ox + x;
+      if (dx < 0 || dx >= dst->w) continue;
+      Uint32 s = srow[x], d = drow[dx];
+      int sa = int(s >> 24) * a8 / 255, da = int(d >> 24);
+      if (sa == 0) continue;
+      if (da == 0 || sa == 255) {
+        drow[dx] = Uint32(sa) << 24 | (s & 0xFFFFFF);
+        continue;
+      }
+      int keep = da * (255 - sa) / 255, oa = sa + keep;
+      Uint32 out = Uint32(oa) << 24;
+      for (int sh = 0; sh < 24; sh += 8) {
+        int c = (int((s >> sh) & 255) * sa + int((d >> sh) & 255) * keep) / oa;
+        out |= Uint32(c) << sh;
+      }
+      drow[dx] = out;
+    }
+  }
+}
+
+int column(Align a) { return int(a) % 3; }  // 0 left, 1 center, 2 right
+int row(Align a) { return int(a) / 3; }     // 0 upper, 1 middle, 2 lower
+
+}  // namespace
+
+Raster render(const Params& p) {
+  Layout L = layout(sourceOf(p), wrapWidth(p), p.lineSpacing);
+  if (!L.ok || L.lines.empty()) return {};
+  struct Piece {
+    SDL_Surface* s;
+    int x, y;
+    float alpha;
+  };
+  std::vector<Piece> pieces;
+  int minX = 0, minY = 0, maxX = int(std::ceil(L.w)), maxY = int(std::ceil(L.h));
+  float top = 0;
+  for (const Line& line : L.lines) {
+    float pen = std::round((L.w - line.width) * 0.5f * float(column(p.align)));
+    L.segments(line.begin, line.end, [&](int b, int e, TTF_Font* f) {
+      if (!f) return;
+      const RunStyle& s = L.styles[L.cells[b].style];
+      std::string str = L.utf8(b, e);
+      int w = 0;
+      TTF_SizeUTF8(f, str.c_str(), &w, nullptr);
+      SDL_Surface* g = TTF_RenderUTF8_Blended(f, str.c_str(), s.color);
+      if (g && g->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(g);
+        g = conv;
+      }
+      if (g) {
+        Piece piece{g, int(pen), int(std::round(top + line.ascent)) - TTF_FontAscent(f), s.alpha};
+        minX = std::min(minX, piece.x);
+        minY = std::min(minY, piece.y);
+        maxX = std::max(maxX, piece.x + g->w);
+        maxY = std::max(maxY, piece.y + g->h);
+        pieces.push_back(piece);
+      }
+      pen += float(w);
+    });
+    top += line.height;
+  }
+  Raster r;
+  if (maxX > minX && maxY > minY && !pieces.empty()) {
+    r.surface = SDL_CreateRGBSurfaceWithFormat(0, maxX - minX, maxY - minY, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r.surface) {
+      SDL_FillRect(r.surface, nullptr, 0);
+      for (const Piece& piece : pieces) blendOver(r.surface, piece.s, piece.x - minX, piece.y - minY, piece.alpha);
+      r.x = int(std::lround((p.boxW - L.w) * 0.5f * float(column(p.align)))) + minX;
+      r.y = int(std::lround((p.boxH - L.h) * 0.5f * float(row(p.align)))) + minY;
+    } else {
+      log::error(std::string("text: cannot create surface: ") + SDL_GetError());
+    }
+  }
+  for (const Piece& piece : pieces) SDL_FreeSurface(piece.s);
+  return r;
+}
+
+Size preferredSize(const std::string& text, bool rich, float fontPx, float scale, float lineSpacing, bool boldAll) {
+  Layout L = layout({text, rich, fontPx, scale, boldAll, Color::white()}, 0, lineSpacing);
+  return {L.w, L.h};
+}
+
+float wrappedHeight(const Params& p) { return layout(sourceOf(p), wrapWidth(p), p.lineSpacing).h; }
+
+std::vector<std::string> layoutLines(const Params& p) {
+  Layout L = layout(sourceOf(p), wrapWidth(p), p.lineSpacing);
+  std::vector<std::string> out;
+  for (const Line& line : L.lines) out.push_back(L.utf8(line.begin, line.end));
+  return out;
+}
+
+bool allGlyphsAvailable(const std::string& text, bool bold) {
+  if (!ensureFonts()) return false;
+  RunStyle s{16, bold, false, {255, 255, 255, 255}, 1};
+  for (char32_t cp : rich::decodeUtf8(text))
+    if (cp >= 0x20 && providingFace(cp, s) < 0) return false;
+  return true;
+}
+
+void setLanguage(const std::string& tag) {
+  std::string t;
+  for (char c : tag) t += c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+  auto starts = [&](const char* prefix) { return t.rfind(prefix, 0) == 0; };
+  const char* region = "SC";
+  if (starts("ja"))
+    region = "JP";
+  else if (starts("ko"))
+    region = "KR";
+  else if (starts("zh-hant") || starts("zh-tw") || starts("zh-hk") || starts("zh-mo"))
+    region = "TC";
+  std::string family = std::string("Noto Sans CJK ") + region;
+  State& s = st();
+  if (family == s.cjkFamily) return;
+  s.cjkFamily = family;
+  closeFonts();
+  if (s.found > 0) selectFaces();
+}
+
+void shutdown() {
+  State& s = st();
+  closeFonts();
+  if (s.ttfUp) TTF_Quit();
+  s.ttfUp = false;
+  s.found = 0;
+  s.files = {};
+  for (int i = 0; i < FaceCount; ++i) s.regular[i] = s.bold[i] = {};
+}
+
+}  // namespace eng::textr

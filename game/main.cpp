@@ -1,0 +1,3 @@
+#include "engine/app/app.h"
+
+int main(int argc, char** argv) { return eng::app::run(argc, argv, "Room Escape"); }
