@@ -31,6 +31,7 @@
 #include "engine/render/text_raster.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 
 namespace fs = std::filesystem;
@@ -283,10 +284,22 @@ int run(int argc, char** argv, const std::string& title) {
 
   auto last = std::chrono::steady_clock::now();
   const float fixed = 1.0f / 60.0f;
+  int idleFrames = 0;
+  auto lastDraw = std::chrono::steady_clock::now();
   while (!quit_) {
     input::beginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    bool events = false;
+    // An idle window waits for input instead of spinning (it still wakes a few
+    // times a second for components that change things by themselves).
+    if (!headless && idleFrames > 2 && SDL_WaitEventTimeout(&e, 100)) {
+      handleEvent(e);
+      events = true;
+    }
+    while (SDL_PollEvent(&e)) {
+      handleEvent(e);
+      events = true;
+    }
     automation::step();
     auto now = std::chrono::steady_clock::now();
     float real = std::chrono::duration<float>(now - last).count();
@@ -305,7 +318,14 @@ int run(int argc, char** argv, const std::string& title) {
         ImGui::EndFrame();
       }
     } else {
-      drawFrame(true, shot);
+      bool busy = events || tween::playingCount() > 0 || routines::count() > 0 || ads::videoPlaying() || input::pointerHeld() ||
+                  InputField::focusedField() != nullptr;
+      idleFrames = busy ? 0 : idleFrames + 1;
+      bool stale = std::chrono::steady_clock::now() - lastDraw > std::chrono::milliseconds(500);
+      if (idleFrames <= 2 || stale || !shot.empty()) {
+        drawFrame(true, shot);
+        lastDraw = std::chrono::steady_clock::now();
+      }
       // vsync paces the loop; cap at 60 fps where vsync is unavailable so an idle screen does not spin.
       auto spent = std::chrono::steady_clock::now() - now;
       auto budget = std::chrono::microseconds(16600);

@@ -71,7 +71,7 @@ float videoSecondsLeft();
 namespace reward {
 void initialize(const std::string& gameId, bool testMode);
 bool isInitialized();
-// Initialised, and the spec says reward=ready or reward=fail.
+// Initialised, and the settings say reward=ready or reward=fail.
 bool isReady(const std::string& placement);
 // Plays a video for `placement` when ready; onResult gets Finished (closed
 // after the countdown), Skipped, or Failed (not initialised, not ready,
@@ -88,7 +88,7 @@ void removeOnFinished(int id);
 void initialize(const std::string& appId, std::vector<std::string> placementIds);
 bool isInitialized();
 // Requests a video; on the next update() the placement becomes available if
-// the spec says video=ready. Unknown placements and calls before initialize()
+// the settings say video=ready. Unknown placements and calls before initialize()
 // are logged and never become available.
 void load(const std::string& placementId);
 bool isAvailable(const std::string& placementId);
@@ -140,7 +140,7 @@ class Banner {
   int onFailedToLoad(std::function<void(const std::string& error)> fn);
   void removeListener(int id);
 
-  // Completes on the next update(): loaded (onLoaded) if the spec says
+  // Completes on the next update(): loaded (onLoaded) if the settings say
   // banner=loaded, else onFailedToLoad("no fill").
   void load(const AdRequest& request);
   // Show or hide. A shown banner appears once loaded.

@@ -504,6 +504,13 @@ int activeCount() {
   return n;
 }
 
+int playingCount() {
+  int n = 0;
+  for (auto& t : TweenCore::reg().list)
+    if (!TweenCore::gone(*t) && t->isPlaying()) ++n;
+  return n;
+}
+
 void killAll() {
   auto& r = TweenCore::reg();
   if (r.updating) {

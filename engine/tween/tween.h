@@ -269,6 +269,8 @@ void update(float dt);
 // Tweens the facility holds: playing, paused, waiting their delay, or kept
 // after finishing. Killed ones and the steps inside sequences do not count.
 int activeCount();
+// Tweens that are running now (not paused, not finished): the window loop idles when there are none.
+int playingCount();
 
 // Kills every tween at once, without callbacks (engine shutdown, tests).
 void killAll();

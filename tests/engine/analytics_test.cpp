@@ -75,7 +75,7 @@ TEST_F(AnalyticsTest, AppendsToExistingFile) {
 
 TEST_F(AnalyticsTest, KeepsRecentEventsInMemory) {
   analytics::setRecentCapacity(3);
-  for (int i = 0; i < 5; ++i) analytics::customEvent("e" + std::to_string(i), {{"i", i}});
+  for (int i = 0; i < 5; ++i) analytics::customEvent(std::string("e").append(std::to_string(i)), {{"i", i}});
   const auto& r = analytics::recent();
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].name, "e2");

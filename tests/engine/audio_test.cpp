@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // ---- byte builders for test files
 
 void putLe(std::string& s, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+  for (int i = 0; i < bytes; ++i) s.push_back(i < 8 ? char((v >> (8 * i)) & 0xFF) : '\0');
 }
 
 std::string chunk(const std::string& id, const std::string& body, std::optional<uint32_t> declared = {}) {
