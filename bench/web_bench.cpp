@@ -1,5 +1,5 @@
-// Cost of web::poll() per frame: idle (nothing in flight) versus one request
-// in flight against a loopback server that holds its answer back.
+// Cost of web::poll() per frame: idle (nothing in flight) versus requests in
+// flight (1 and 4) against a loopback server that holds its answer back.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/platform/web.h"
@@ -59,7 +60,7 @@ void BM_WebPollIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_WebPollIdle);
 
-void BM_WebPollOneStalledRequest(benchmark::State& state) {
+void BM_WebPollStalledRequests(benchmark::State& state) {
   eng::log::setQuiet(true);
   StallServer server;
   if (!server.ok()) {
@@ -68,8 +69,11 @@ void BM_WebPollOneStalledRequest(benchmark::State& state) {
   }
   eng::WebOptions opts;
   opts.totalTimeoutMs = 120000;  // never reached during the run
-  bool done = false;
-  uint64_t id = eng::web::get(server.url(), [&](const eng::WebResult&) { done = true; }, opts);
+  // state.range(0) requests, each on its own connection (the server's pool has at least 8 threads).
+  int done = 0;
+  std::vector<uint64_t> ids;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    ids.push_back(eng::web::get(server.url(), [&](const eng::WebResult&) { ++done; }, opts));
   // Let the connection open and the request go out before measuring.
   for (int i = 0; i < 50; ++i) {
     eng::web::poll();
@@ -79,11 +83,11 @@ void BM_WebPollOneStalledRequest(benchmark::State& state) {
     eng::web::poll();
     benchmark::DoNotOptimize(eng::web::inFlight());
   }
-  if (done) state.SkipWithError("the stalled request completed during the run");
-  eng::web::cancel(id);
+  if (done) state.SkipWithError("a stalled request completed during the run");
+  for (uint64_t id : ids) eng::web::cancel(id);
   eng::web::shutdown();
   eng::log::setQuiet(false);
 }
-BENCHMARK(BM_WebPollOneStalledRequest);
+BENCHMARK(BM_WebPollStalledRequests)->Arg(1)->Arg(4);
 
 }  // namespace

@@ -233,15 +233,16 @@ struct Backend {
       log::warning("audio: no free channel for '" + v.clip->name + "'");
       return;
     }
-    if (device && (!ensureChunk(*v.clip) || Mix_PlayChannel(ch, v.clip->chunk_, v.loop ? -1 : 0) < 0)) {
-      if (v.clip->chunk_) log::error("audio: cannot play '" + v.clip->name + "': " + Mix_GetError());
-      return;
-    }
     v.busy = true;
     v.left = v.clip->durationSeconds();
     v.seq = nextSeq++;
     voices[ch] = std::move(v);
-    applyVolume(ch);
+    applyVolume(ch);  // before the mixer takes its first samples
+    Clip& c = *voices[ch].clip;
+    if (device && (!ensureChunk(c) || Mix_PlayChannel(ch, c.chunk_, voices[ch].loop ? -1 : 0) < 0)) {
+      if (c.chunk_) log::error("audio: cannot play '" + c.name + "': " + Mix_GetError());
+      voices[ch] = Voice{};
+    }
   }
 
   // Samples are converted for one device; a later device reloads them.
@@ -322,6 +323,7 @@ void update(float dt) {
     b.reapAll();
     return;
   }
+  if (!(dt > 0)) return;
   for (Voice& v : b.voices) {
     if (!v.busy || v.paused || v.loop) continue;
     v.left -= dt;

@@ -65,9 +65,10 @@ class Clip {
 };
 using ClipPtr = std::shared_ptr<Clip>;
 
-// Loads a WAV or OGG (Vorbis or Opus) file. On the silent backend only the
-// headers are read, to learn the duration. A missing or broken file is logged
-// as an error and yields nullptr.
+// Loads a WAV or OGG (Vorbis or Opus) file; on a device, also anything else the
+// mixer decodes. The silent backend reads only the WAV or OGG headers, to learn
+// the duration. A missing or broken file is logged as an error and yields
+// nullptr; so is a WAV or OGG whose headers are broken, on either backend.
 ClipPtr loadClip(const std::string& path);
 
 class Source {

@@ -315,7 +315,8 @@ void update(float dt) {
 }
 
 void drawOverlays() {
-  if (!ImGui::GetCurrentContext()) return;
+  ImGuiContext* ctx = ImGui::GetCurrentContext();
+  if (!ctx || !ctx->WithinFrameScope) return;  // no GUI, or called outside newFrame()/render()
   State& s = st();
   // Prune dead banners, then draw the live visible ones.
   s.banners.erase(std::remove_if(s.banners.begin(), s.banners.end(), [](auto& w) { return w.expired(); }),

@@ -54,7 +54,8 @@ void reset();
 // Runs queued callbacks and load completions, then advances the countdown.
 void update(float dt);
 // Draws the banners and the video overlay (call during the GUI pass, between
-// imgui::newFrame() and imgui::render()). Does nothing without an ImGui context.
+// imgui::newFrame() and imgui::render()). Does nothing without an ImGui
+// context or outside a frame.
 void drawOverlays();
 
 // ---- Automation -----------------------------------------------------------

@@ -121,7 +121,7 @@ void newFrame() {
     io.MousePos = s.simPos;
     io.MouseDown[0] = s.simDown;
   }
-  if (!s.fontDataReleased && io.Fonts->IsBuilt()) {
+  if (!s.fontDataReleased && io.Fonts->IsBuilt() && io.Fonts->TexID) {
     // The texture is uploaded: the font file and the CPU-side pixels are no longer needed.
     io.Fonts->ClearInputData();
     io.Fonts->ClearTexData();

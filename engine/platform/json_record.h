@@ -229,7 +229,7 @@ bool readRecord(std::string_view jsonText, T& out, std::string* error) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(jsonText.data(), jsonText.data() + jsonText.size());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     T tmp = out;
     return json_detail::finish(false, out, tmp, std::string("invalid JSON: ") + e.what(), error);
   }

@@ -159,6 +159,7 @@ uint64_t get(const std::string& url, std::function<void(const WebResult&)> done,
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    if (!opts.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, opts.caFile.c_str());
     // Refuse early when the server announces a larger body.
     if (opts.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(opts.maxBytes));
     CURLMcode mc = curl_multi_add_handle(s.multi, e);

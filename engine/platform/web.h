@@ -30,6 +30,9 @@ struct WebOptions {
   long connectTimeoutMs = 5000;
   long totalTimeoutMs = 15000;
   size_t maxBytes = 512 * 1024;  // the body may be at most this long
+  // PEM file of CA certificates to trust instead of the system's (tests, a
+  // pinned server). Empty: the system's CA store. Certificates are always verified.
+  std::string caFile;
 };
 
 namespace web {

@@ -310,7 +310,10 @@ void Tween::advance(float dt, bool callbacks) {
     loopBegins();
     if (g != gen_ || dead_) return;
     if (dur_ <= 0 && n < 0) return;     // endless and instant: one loop per frame
-    if (!nested_ && !playing_) return;  // paused by its end-of-loop action
+    if (!nested_ && !playing_) {  // paused by its end-of-loop action:
+      pos_ = 0;                     // the rest of this frame does not count
+      return;
+    }
   }
 }
 

@@ -114,7 +114,8 @@ class TextTween : public Tween {
     }
     const int lenE = static_cast<int>(endCps_.size());
     const int lenS = static_cast<int>(startCps_.size());
-    const int n = std::clamp(static_cast<int>(std::lround(e * lenE)), 0, lenE);
+    const float fe = static_cast<float>(lenE), fs = static_cast<float>(lenS);
+    const int n = std::clamp(static_cast<int>(std::lround(e * fe)), 0, lenE);
     std::string out;
     if (rich_) {
       out = rich::truncateVisible(end_, n);
@@ -124,7 +125,7 @@ class TextTween : public Tween {
     if (scramble_ == ScrambleMode::None) {
       for (int i = n; i < lenS; ++i) out += rich::encodeUtf8(startCps_[i]);
     } else {
-      const int total = static_cast<int>(std::lround(lenS + (lenE - lenS) * e));
+      const int total = static_cast<int>(std::lround(fs + (fe - fs) * e));
       const std::string_view set = scrambleSet();
       for (int i = n; i < total; ++i)
         out += set[tween::detail::randomBelow(static_cast<unsigned>(set.size()))];

@@ -1,6 +1,7 @@
 // Registers the engine's own component types so templates can use them.
 #include "engine/app/sample.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_components.h"
 #include "engine/core/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/events.h"
@@ -66,6 +67,8 @@ void registerEngineTypes() {
       .field("restY", &ScrollRect::restY_);
   TypeBuilder<RectMask2D>("RectMask2D");
   TypeBuilder<EventBindings>("EventBindings");
+  TypeBuilder<AudioSource>("AudioSource");
+  TypeBuilder<AudioListener>("AudioListener");
   registerSampleTypes();
   Registry::finalize();
 }

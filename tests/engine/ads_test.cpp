@@ -350,6 +350,13 @@ class AdsOverlayTest : public AdsTest {
   SDL_Renderer* renderer_ = nullptr;
 };
 
+TEST_F(AdsOverlayTest, OutsideAFrameNothingIsDrawn) {
+  ads::reward::initialize("1234567", true);
+  ads::reward::show("rewardedVideo", nullptr);  // a null callback is fine too
+  ads::drawOverlays();  // context exists, but no frame: no ImGui assert
+  EXPECT_TRUE(ads::finishVideo());
+}
+
 TEST_F(AdsOverlayTest, BannerIsACentredPanel) {
   using namespace ads::display;
   Banner banner("unit", AdSize{300, 250});

@@ -102,6 +102,7 @@ TEST(TweenEase, KnownValues) {
       {Ease::InQuart, 0.5f, 0.0625f},     {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
       {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutBounce, 1 / 2.75f, 1.0f},
       {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InOutBounce, 0.5f, 0.5f},
+      {Ease::OutBounce, 0.8f, 0.94f},     {Ease::OutBounce, 0.95f, 0.98453125f},
       {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutElastic, 0.1f, 1.25f},
   };
   for (const auto& c : cases) {
@@ -152,6 +153,16 @@ TEST_F(TweenTest, StartValueIsTakenWhenItFirstPlaysAndRestartReturnsToIt) {
   EXPECT_EQ(p.v, 4);
   run(0.5f + 0.5f);
   EXPECT_FLOAT_EQ(p.v, 7);
+
+  // Restarting one that never played writes nothing; it still captures later.
+  Prop q;
+  q.v = 3;
+  auto u = floatTo(q, 5, 1)->setEase(Ease::Linear);
+  u->pause();
+  u->restart();
+  EXPECT_EQ(q.writes, 0);
+  run(0.5f);
+  EXPECT_FLOAT_EQ(q.v, 4);
 }
 
 TEST_F(TweenTest, SnappingRoundsOnlyWhenAsked) {
@@ -204,6 +215,18 @@ TEST_F(TweenTest, PauseHoldsAndPlayResumes) {
   t->play();
   run(0.75f);
   EXPECT_EQ(p.v, 1);
+}
+
+TEST_F(TweenTest, EndOfLoopActionThatPausesStopsTheRestOfTheFrame) {
+  Prop p;
+  auto t = floatTo(p, 1, 0.25f)->setEase(Ease::Linear)->setLoops(-1);
+  t->onStepComplete([t] { t->pause(); });
+  tween::update(0.375f);  // crosses the loop end
+  EXPECT_EQ(p.v, 1);
+  EXPECT_FALSE(t->isPlaying());
+  t->play();
+  tween::update(0.0625f);
+  EXPECT_FLOAT_EQ(p.v, 0.25f);  // time after the pause did not count
 }
 
 // Of two tweens on one value the newer one writes last, and restarting the
@@ -533,6 +556,8 @@ TEST_F(TweenTest, TargetDestroyedMidTweenStopsAllWrites) {
       thing.reset();
     else
       raw->destroyLater();
+    tween::update(kFrame);
+    EXPECT_FALSE(t->isActive());  // gone by the next frame, even when nothing moves it
     handle->play();
     tween::restart(raw);
     tween::complete(raw);
@@ -701,11 +726,12 @@ TEST_F(TweenTest, SequenceLoops) {
     tween::killAll();
     SCOPED_TRACE(static_cast<int>(c.type));
     Prop a, b;
-    int calls = 0, steps = 0;
+    int calls = 0, steps = 0, atZero = 0;
     auto s = tween::sequence();
     s->append(floatTo(a, 1, 0.25f)->setEase(Ease::Linear))
         ->appendCallback([&] { ++calls; })
-        ->append(floatTo(b, 1, 0.25f)->setEase(Ease::Linear));
+        ->append(floatTo(b, 1, 0.25f)->setEase(Ease::Linear))
+        ->insertCallback(0, [&] { ++atZero; });
     s->setLoops(2, c.type)->onStepComplete([&] { ++steps; });
     run(0.5f + 0.125f);
     if (c.type == LoopType::Restart) {
@@ -719,6 +745,7 @@ TEST_F(TweenTest, SequenceLoops) {
     EXPECT_EQ(a.v, c.endA);
     EXPECT_EQ(b.v, c.endB);
     EXPECT_EQ(calls, c.callbacks);
+    EXPECT_EQ(atZero, 2);  // each forward pass begins with it; a backward pass ends on it
     EXPECT_EQ(steps, 2);
   }
 }
@@ -755,6 +782,35 @@ TEST_F(TweenTest, SequenceCompleteAndReplay) {
     EXPECT_EQ(done, withCallbacks ? 2 : 1);
     EXPECT_EQ(secondStarts.back(), 0.25f);
   }
+}
+
+TEST_F(TweenTest, SequenceCallbackRestartsOrKillsItsOwnSequence) {
+  Prop a;
+  int passes = 0, done = 0;
+  SequencePtr s = tween::sequence();
+  s->append(floatTo(a, 1, 0.25f)->setEase(Ease::Linear))->appendCallback([&] {
+    if (++passes < 3) s->restart();
+  });
+  s->setAutoKill(false)->onComplete([&] { ++done; });
+  run(0.25f);
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(a.v, 0);  // restarted
+  run(1);
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(s->isComplete());
+
+  Prop b;
+  int steps = 0;
+  SequencePtr k = tween::sequence();
+  k->append(floatTo(b, 1, 0.25f))->appendCallback([&] { k->kill(); })->appendInterval(1);
+  k->setLoops(3)->onStepComplete([&] { ++steps; });
+  run(2);
+  EXPECT_FALSE(k->isActive());
+  EXPECT_EQ(steps, 0);
+  k = nullptr;
+  s = nullptr;
 }
 
 TEST_F(TweenTest, SequenceRefusesStepsThatCannotBeDriven) {

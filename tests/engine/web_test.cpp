@@ -92,6 +92,11 @@ class WebTestServer {
   bool released_ = false;
 };
 
+void removeDir(const std::string& dir) {
+  std::string cmd = "rm -rf '" + dir + "'";
+  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+}
+
 class WebTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -294,6 +299,51 @@ TEST_F(WebTest, IdlePollAndShutdown) {
   auto r = fetch(server_.url("/hello"));
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->ok);
+}
+
+// HTTPS against a loopback TLS server with a throwaway self-signed certificate:
+// refused as untrusted by default, fetched when that certificate is the CA.
+TEST_F(WebTest, HttpsVerifiesCertificates) {
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+  GTEST_SKIP() << "cpp-httplib built without OpenSSL";
+#else
+  std::string tmpl = ::testing::TempDir() + "webtls_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::string dir = tmpl, cert = dir + "/cert.pem", key = dir + "/key.pem";
+  std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+                    " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
+                    "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) {
+    removeDir(dir);
+    GTEST_SKIP() << "openssl command not available";
+  }
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  ASSERT_TRUE(tls.is_valid());
+  tls.Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("tls ok", "text/plain"); });
+  int port = tls.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread th([&] { tls.listen_after_bind(); });
+  for (int i = 0; i < 500 && !tls.is_running(); ++i) std::this_thread::sleep_for(1ms);
+  std::string url = "https://127.0.0.1:" + std::to_string(port) + "/secret";
+
+  auto untrusted = fetch(url);
+  eng::WebOptions opts;
+  opts.caFile = cert;
+  auto trusted = fetch(url, opts);
+  web::shutdown();
+  tls.stop();
+  th.join();
+  removeDir(dir);
+
+  ASSERT_TRUE(untrusted);
+  EXPECT_FALSE(untrusted->ok);
+  EXPECT_EQ(untrusted->status, 0);
+  EXPECT_FALSE(untrusted->error.empty());
+  std::printf("[ web ] untrusted certificate: %s\n", untrusted->error.c_str());
+  ASSERT_TRUE(trusted);
+  EXPECT_TRUE(trusted->ok) << trusted->error;
+  EXPECT_EQ(trusted->body, "tls ok");
+#endif
 }
 
 TEST_F(WebTest, FailuresAreLogged) {
