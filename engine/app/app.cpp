@@ -58,11 +58,12 @@ bool intArg(const std::string& s, int& out) {
 
 std::string usage() {
   return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--lang TAG]\n"
-         "              [--content DIR] [--window WxH] [--fullscreen] [--console] [--ads SPEC]\n"
+         "              [--content DIR]... [--window WxH] [--fullscreen] [--console] [--ads SPEC]\n"
          "              [--check-content] [--help]\n";
 }
 
 bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& err) {
+  bool contentSeen = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -80,7 +81,13 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
     else if (a == "--screenshot-dir") { if (!value(o.screenshotDir)) return false; }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
     else if (a == "--lang") { if (!value(o.lang)) return false; }
-    else if (a == "--content") { if (!value(o.content)) return false; }
+    else if (a == "--content") {
+      std::string v;
+      if (!value(v)) return false;
+      if (contentSeen) o.moreContent.push_back(v);
+      else o.content = v;
+      contentSeen = true;
+    }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--ads") { if (!value(o.ads)) return false; }
     else if (a == "--window") {
@@ -224,6 +231,7 @@ int run(int argc, char** argv, const std::string& title) {
     return 0;
   }
   res::setRoot(opts_.content);
+  for (auto& extra : opts_.moreContent) res::addRoot(extra);
   registerEngineTypes();
   Registry::finalize();
 

@@ -13,6 +13,7 @@ struct Options {
   std::string dataDir;      // empty: the platform's preference folder
   std::string lang;
   std::string content = "content";
+  std::vector<std::string> moreContent;  // further --content folders, searched in order after the first
   std::string scene = "Scenes/Main";
   std::string ads;          // ad stand-in settings, "reward=ready,video=none,banner=loaded"
   int windowW = 1280, windowH = 720;

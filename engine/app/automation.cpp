@@ -51,9 +51,14 @@ struct State {
   std::string screenshotDir = ".";
   std::vector<std::string> logs;  // messages since the previous expect log
   int logListener = 0;
-  std::map<std::string, CommandFn> commands;
   int currentLine = 0;
 } s;
+
+// Game commands register from static initialisers, possibly before `s` exists.
+std::map<std::string, CommandFn>& commands() {
+  static std::map<std::string, CommandFn> c;
+  return c;
+}
 
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> out;
@@ -418,8 +423,8 @@ bool exec(const Line& L) {
     log::info("automation: " + restAfter(L.text, 1));
     return true;
   }
-  auto it = s.commands.find(cmd);
-  if (it != s.commands.end()) {
+  auto it = commands().find(cmd);
+  if (it != commands().end()) {
     std::vector<std::string> next;
     if (!it->second(w, restAfter(L.text, 1), next, err)) { fail(cmd + ": " + err); return false; }
     std::vector<Line> ins;
@@ -470,13 +475,11 @@ Vec2 screenCenter(GameObject* g) {
   return view::camera().worldToScreen(mid);
 }
 
-void registerCommand(const std::string& name, CommandFn fn) { s.commands[name] = std::move(fn); }
+void registerCommand(const std::string& name, CommandFn fn) { commands()[name] = std::move(fn); }
 
 bool loadText(const std::string& text, const std::string& name) {
-  auto cmds = std::move(s.commands);
   std::string dir = s.screenshotDir;
   reset();
-  s.commands = std::move(cmds);
   s.screenshotDir = dir;
   s.name = name;
   std::istringstream in(text);
@@ -551,9 +554,7 @@ void step() {
 
 void reset() {
   if (s.logListener) log::removeListener(s.logListener);
-  auto cmds = std::move(s.commands);
   s = State{};
-  s.commands = std::move(cmds);
 }
 
 }  // namespace eng::automation

@@ -26,6 +26,7 @@ Sprite::~Sprite() {
 namespace res {
 namespace {
 std::string root_ = "content";
+std::vector<std::string> extraRoots_;  // searched after root_, in order
 std::map<std::string, SpritePtr> sprites_;
 
 std::string readFile(const std::string& file) {
@@ -36,17 +37,27 @@ std::string readFile(const std::string& file) {
 }
 }  // namespace
 
-void setRoot(const std::string& dir) { root_ = dir; }
+void setRoot(const std::string& dir) {
+  root_ = dir;
+  extraRoots_.clear();
+}
+void addRoot(const std::string& dir) { extraRoots_.push_back(dir); }
+std::vector<std::string> roots() {
+  std::vector<std::string> r{root_};
+  r.insert(r.end(), extraRoots_.begin(), extraRoots_.end());
+  return r;
+}
 const std::string& root() { return root_; }
 
 std::string resolve(const std::string& path, const std::vector<std::string>& exts) {
   // Refuse paths that climb out of the resources root.
   if (path.find("..") != std::string::npos) return {};
-  for (auto& e : exts) {
-    fs::path p = fs::path(root_) / (path + e);
-    std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p.string();
-  }
+  for (auto& r : roots())
+    for (auto& e : exts) {
+      fs::path p = fs::path(r) / (path + e);
+      std::error_code ec;
+      if (fs::is_regular_file(p, ec)) return p.string();
+    }
   return {};
 }
 
@@ -124,9 +135,11 @@ TexturePtr readableTexture(const std::string& path) {
 std::vector<std::string> listFolder(const std::string& folder, const std::vector<std::string>& exts) {
   std::vector<std::string> out;
   if (folder.find("..") != std::string::npos) return out;
-  fs::path dir = fs::path(root_) / folder;
+  fs::path dir;
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return out;
+  for (auto& r : roots())
+    if (fs::is_directory(fs::path(r) / folder, ec)) { dir = fs::path(r) / folder; break; }
+  if (dir.empty()) return out;
   for (auto& e : fs::directory_iterator(dir, ec)) {
     if (!e.is_regular_file()) continue;
     std::string ext = e.path().extension().string();

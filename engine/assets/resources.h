@@ -28,7 +28,9 @@ struct Sprite {
 using SpritePtr = std::shared_ptr<Sprite>;
 
 namespace res {
-void setRoot(const std::string& dir);
+void setRoot(const std::string& dir);     // the main root (clears extra roots)
+void addRoot(const std::string& dir);     // a further root searched after the earlier ones
+std::vector<std::string> roots();
 const std::string& root();
 // Full file path of a resource with one of the extensions, or empty.
 std::string resolve(const std::string& path, const std::vector<std::string>& exts);

@@ -227,6 +227,21 @@ template <class R> struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && 
   }
   static std::string text(const R&) { return "{" + RecordInfo<R>::typeName + "}"; }
 };
+// A shared record: the template creates it, and whoever is handed the pointer
+// holds the same record (not a copy).
+template <class R> struct FieldTraits<std::shared_ptr<R>, std::enable_if_t<FieldTraits<R>::supported>> {
+  static constexpr bool supported = true;
+  static bool from(const json& j, std::shared_ptr<R>& v, const BindContext& c) {
+    if (j.is_null()) { v = nullptr; return true; }
+    if (!v) v = std::make_shared<R>();
+    return FieldTraits<R>::from(j, *v, c);
+  }
+  static std::string text(const std::shared_ptr<R>& v) { return v ? detail_text(*v) : "none"; }
+  static std::string detail_text(const R& r) {
+    if constexpr (requires { FieldTraits<R>::text(r); }) return FieldTraits<R>::text(r);
+    else return "";
+  }
+};
 template <class X> struct FieldTraits<std::vector<X>, std::enable_if_t<FieldTraits<X>::supported>> {
   static constexpr bool supported = true;
   static bool from(const json& j, std::vector<X>& v, const BindContext& c) {

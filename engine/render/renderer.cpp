@@ -113,18 +113,32 @@ void Renderer::fillQuad(const Vec2 world[4], Color c) {
 
 void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c, const float uv[4]) {
   if (!t || c.a <= 0.001f) return;
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  if (uv) { u0 = uv[0]; v0 = uv[1]; u1 = uv[2]; v1 = uv[3]; }
+  // Our quads are rectangles under rotation and scale: drawn with RenderCopyEx,
+  // which both the window and the software renderer do exactly.
+  SDL_FPoint p0 = toSdl(world[0], h_), p1 = toSdl(world[1], h_), p3 = toSdl(world[3], h_);
+  float wx = p3.x - p0.x, wy = p3.y - p0.y;  // along the width (screen, y down)
+  float hx = p0.x - p1.x, hy = p0.y - p1.y;  // along the height, top to bottom
+  float w = std::sqrt(wx * wx + wy * wy), h = std::sqrt(hx * hx + hy * hy);
+  if (w < 0.01f || h < 0.01f) return;
+  SDL_FPoint centre{p1.x + (wx + hx) * 0.5f, p1.y + (wy + hy) * 0.5f};
+  double angle = std::atan2(wy, wx) * 180.0 / 3.14159265358979;
+  SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   SDL_Color col = toColor(c);
-  SDL_Vertex v[4];
-  // lower-left, upper-left, upper-right, lower-right; texture v runs downwards.
-  v[0] = {toSdl(world[0], h_), col, {u0, v1}};
-  v[1] = {toSdl(world[1], h_), col, {u0, v0}};
-  v[2] = {toSdl(world[2], h_), col, {u1, v0}};
-  v[3] = {toSdl(world[3], h_), col, {u1, v1}};
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(t, col.a);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  // A negative scale mirrors the quad: the width axis then points the other way round.
+  float cross = wx * hy - wy * hx;
+  if (cross < 0) flip = SDL_FLIP_VERTICAL;
+  if (uv) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{int(uv[0] * tw), int(uv[1] * th), int((uv[2] - uv[0]) * tw), int((uv[3] - uv[1]) * th)};
+    SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, flip);
+  } else {
+    SDL_RenderCopyExF(r_, t, nullptr, &dst, angle, nullptr, flip);
+  }
   ++draws_;
 }
 

@@ -489,6 +489,7 @@ void update(float dt) {
   auto& r = TweenCore::reg();
   if (r.updating) return;
   r.updating = true;
+  dt = std::max(dt, 0.0f);  // time never runs backwards
   // By index, over the tweens that existed when the frame began: callbacks may
   // append to the list (reallocating it), and nothing is removed until the end.
   const size_t n = r.list.size();

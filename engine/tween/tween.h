@@ -98,7 +98,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // sequence (the sequence drives it).
 
   void play();   // resumes a paused tween
-  void pause();  // holds it where it is
+  void pause();  // holds it where it is (from the end-of-loop action: on that loop's end)
   // Back to the captured starting value and playing from the start, the delay
   // included unless includeDelay is false. Replays a finished kept tween; a
   // tween that never played still takes its starting value when it first plays.

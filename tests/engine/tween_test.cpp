@@ -425,13 +425,17 @@ TEST_F(TweenTest, KeptVersusDiscarded) {
 TEST_F(TweenTest, CompleteBeforeFirstPlayCapturesTheStart) {
   Prop p;
   p.v = 1;
-  auto fade = floatTo(p, 0, 2)->setAutoKill(false);
+  int starts = 0;
+  auto fade = floatTo(p, 0, 2)->setAutoKill(false)->onStart([&] { ++starts; });
   fade->pause();
   fade->complete();
   EXPECT_EQ(p.v, 0);
+  EXPECT_EQ(starts, 0);
   fade->restart();
   EXPECT_EQ(p.v, 1);  // its start was the value at the time of complete()
   EXPECT_TRUE(fade->isPlaying());
+  run(kFrame);
+  EXPECT_EQ(starts, 1);
 }
 
 // ------------------------------------------------------------------ by target
@@ -446,6 +450,8 @@ TEST_F(TweenTest, OperationsByTargetKey) {
   auto tb = floatTo(b1, 10, 1, &keyB)->setEase(Ease::Linear);
   run(0.5f);
   ASSERT_TRUE(t3->isComplete());
+  EXPECT_EQ(tween::playingCount(), 2);  // t1 and tb: t2 is paused, t3 finished
+  EXPECT_EQ(tween::activeCount(), 4);
 
   EXPECT_EQ(tween::pause(&keyA), 1);  // t1; t2 is paused already, t3 finished
   EXPECT_EQ(tween::play(&keyA), 2);   // t1, t2
@@ -469,6 +475,14 @@ TEST_F(TweenTest, OperationsByTargetKey) {
   EXPECT_EQ(b1.v, 10);
   EXPECT_EQ(tween::kill(&keyB), 0);
   EXPECT_EQ(tween::complete(nullptr), 0);
+
+  // One whose completion kills the next of the same key: that one is not counted.
+  Prop c1, c2;
+  TweenPtr second;
+  floatTo(c1, 1, 1, &keyA)->onComplete([&] { second->kill(); });
+  second = floatTo(c2, 1, 1, &keyA);
+  EXPECT_EQ(tween::complete(&keyA, true), 1);
+  EXPECT_EQ(c2.writes, 0);
 }
 
 // Two kept tweens on one mask: a long fade and a short there-and-back flash
@@ -802,13 +816,20 @@ TEST_F(TweenTest, SequenceCallbackRestartsOrKillsItsOwnSequence) {
   EXPECT_TRUE(s->isComplete());
 
   Prop b;
-  int steps = 0;
+  int steps = 0, after = 0, more = 0;
   SequencePtr k = tween::sequence();
-  k->append(floatTo(b, 1, 0.25f))->appendCallback([&] { k->kill(); })->appendInterval(1);
+  k->append(floatTo(b, 1, 0.25f))
+      ->appendCallback([&] {
+        k->kill();  // drops this very callback from the sequence...
+        ++after;    // ...which must still be safe to finish
+        more += after;
+      })
+      ->appendInterval(1);
   k->setLoops(3)->onStepComplete([&] { ++steps; });
   run(2);
   EXPECT_FALSE(k->isActive());
   EXPECT_EQ(steps, 0);
+  EXPECT_EQ(more, 1);
   k = nullptr;
   s = nullptr;
 }
@@ -829,9 +850,16 @@ TEST_F(TweenTest, SequenceRefusesStepsThatCannotBeDriven) {
   EXPECT_EQ(other->duration(), 0);
   EXPECT_TRUE(inner->isInSequence());
   inner->pause();  // steps are driven by their sequence only
-  run(0.25f);
+  run(0.125f);
+  Prop d;
+  auto late = floatTo(d, 1, 0.25f);
+  s->append(late)->appendInterval(1);  // laid out already: ignored
+  EXPECT_EQ(s->duration(), 0.25f);
+  EXPECT_FALSE(late->isInSequence());
+  run(0.125f);
   EXPECT_EQ(c.v, 1);
   EXPECT_TRUE(played->isActive());
+  EXPECT_FALSE(s->isActive());
 }
 
 TEST_F(TweenTest, KillingASequenceKillsItsSteps) {
@@ -892,13 +920,19 @@ TEST_F(TweenTest, PunchRotationSwingsAndEndsOnTheStart) {
     p.v = 30;
     tween::punchRotation(nullptr, {}, p.get(), p.set(), c.punch, 1, 10, c.elasticity);
     float toward = 0, away = 0;  // largest swing to the punch side and to the other
-    for (int i = 0; i < 64; ++i) {
-      tween::update(kFrame);
+    int crossings = 0;
+    float last = 0;
+    for (int i = 0; i < 256; ++i) {
+      tween::update(1.0f / 256);
       const float off = (p.v - 30) / c.punch;
       toward = std::max(toward, off);
       away = std::max(away, -off);
       EXPECT_LE(off, 1.0f + 1e-5f);
+      if ((off < 0 && last > 0) || (off > 0 && last < 0)) ++crossings;
+      if (off != 0) last = off;
     }
+    // 10 swings a second, each crossing the start twice (when it may cross).
+    EXPECT_EQ(crossings, c.elasticity > 0 ? 19 : 0);
     EXPECT_EQ(p.v, 30);
     EXPECT_GT(toward, 0.5f);
     EXPECT_LE(away, c.elasticity + 1e-5f);

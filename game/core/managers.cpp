@@ -1,0 +1,189 @@
+#include "game/core/managers.h"
+
+#include <SDL.h>
+
+#include <set>
+
+#include "engine/app/app.h"
+#include "engine/input/input.h"
+#include "game/debug/log_to_screen.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/registry.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/store.h"
+#include "engine/platform/system_language.h"
+#include "game/ads/ad_manager.h"
+#include "game/core/app_const.h"
+#include "game/mission/mission.h"
+#include "game/ui/ui_root.h"
+#include "game/ui/window_manager.h"
+#include "game/windows/window_start.h"
+
+using eng::KeyValueStore;
+
+std::string MissionNameText(MissionName m) { return "Mission" + std::to_string(int(m) + 1); }
+
+// ---------------------------------------------------------------- GameManager
+
+void GameManager::start() {
+  s_Instance = this;
+  eng::GameObject* rootGo = eng::GameObject::findInScene("UIRoot");
+  m_UIRoot_ = rootGo ? rootGo->getComponent<UIRoot>() : nullptr;
+  if (!m_UIRoot_) {
+    eng::log::error("The scene has no object named UIRoot with a UIRoot component");
+    return;
+  }
+  eng::GameObject* go = gameObject();
+  m_WindowManager_ = go->addComponent<WindowManager>();
+  m_HttpManager_ = go->addComponent<HttpRequestManager>();
+  m_LanguageManager_ = go->addComponent<LanguageManager>();
+  m_AdManager_ = go->addComponent<AdManager>();
+  m_MissionManager_ = go->addComponent<MissionManager>();
+  m_SoundManager_ = go->addComponent<SoundManager>();
+
+  auto& store = KeyValueStore::instance();
+  AppConst::IsApprise = store.getInt("IsApprise", 0) != 0;
+  store.setInt("Mission1", 1);
+  AppConst::IsOpenSound = store.getInt("Sound", 1) != 0;
+
+  m_LanguageManager_->Init();
+  m_HttpManager_->Init();
+  m_UIRoot_->Init();
+  m_WindowManager_->Init();
+  m_MissionManager_->Init();
+  m_AdManager_->Init();
+  m_SoundManager_->Init();
+
+  m_WindowStart_ = m_WindowManager_->OpenWindow<Window_Start>(WindowName::Window_Start);
+
+  // The scene carries the console disabled; --console or F12 shows it.
+  if (auto* console = dynamic_cast<LogToScreen*>(eng::Registry::firstOfType("LogToScreen", true))) {
+    if (eng::app::options().console) console->setEnabled(true);
+    eng::Weak<LogToScreen> w(console);
+    eng::input::addKeyListener([w](int key, bool, bool) {
+      if (key == SDLK_F12)
+        if (LogToScreen* c = w.get()) c->setEnabled(!c->enabled());
+    });
+  }
+}
+
+void GameManager::StartMission(MissionName name) {
+  m_MissionManager_->OpenMission<MissionBase>(name);
+  m_WindowManager_->CloseWindow(WindowName::Window_Start);
+  m_UIRoot_->MissionStart();
+}
+
+void GameManager::BackToStart() {
+  m_MissionManager_->CloseMissionNow();
+  m_WindowManager_->OpenWindow<Window_Start>(WindowName::Window_Start);
+  m_WindowManager_->CloseWindow(WindowName::Window_Bag);
+  m_UIRoot_->BackToStart();
+}
+
+void GameManager::GoNext() {
+  MissionBase* now = m_MissionManager_->m_MissionNow();
+  if (!now) return;  // no level open: nothing to finish
+  int next = int(now->m_MissionName()) + 1;
+  eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
+  if (!IsMissionName(next)) {
+    m_UIRoot_->ShowCongratulation();
+    return;
+  }
+  KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
+  if (m_WindowStart_) m_WindowStart_->UnLockMission(next);
+  m_MissionManager_->CloseMissionNow();
+  m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
+  m_UIRoot_->NewMission(MissionName(next));
+  m_WindowManager_->OpenRectBanner();
+}
+
+// ---------------------------------------------------------------- LanguageManager
+
+void LanguageManager::Init() {
+  s_Instance = this;
+  auto text = eng::res::loadText(AppConst::TextsPath + "LanguageText");
+  std::string err;
+  if (!text) {
+    eng::log::error("Texts/LanguageText not found");
+  } else if (!eng::readRecord(*text, m_infos, &err)) {
+    m_infos = {};
+  }
+  int column = GetNowLanguage();
+  // A broken row is a content error: it is logged and skipped, so the rest of
+  // the file still works. A repeated key keeps its first row.
+  for (auto& row : m_infos.Infos) {
+    if (row.Texts.size() < 7) {
+      eng::log::error("LanguageText: row '" + row.ID + "' has " + std::to_string(row.Texts.size()) + " texts instead of 7; skipped");
+      continue;
+    }
+    if (!m_nowLangeDic.emplace(row.ID, row.Texts[column]).second)
+      eng::log::error("LanguageText: key '" + row.ID + "' is repeated; the first row is kept");
+  }
+}
+
+std::string LanguageManager::GetText(const std::string& id) {
+  auto it = m_nowLangeDic.find(id);
+  if (it != m_nowLangeDic.end()) return it->second;
+  eng::log::error("Language Not Found");
+  return {};
+}
+
+int LanguageManager::GetNowLanguage() {
+  const std::string lang = eng::systemLanguage().language;
+  if (lang == "zh") return 0;
+  if (lang == "de") return 2;
+  if (lang == "ru") return 3;
+  if (lang == "fr") return 4;
+  if (lang == "ja") return 5;
+  if (lang == "ko") return 6;
+  return 1;
+}
+
+// ---------------------------------------------------------------- SoundManager
+
+void SoundManager::Init() {
+  Instance = this;
+  eng::GameObject* go = gameObject();
+  m_AL = go->addComponent<eng::AudioListener>();
+  m_ASBGM = go->addComponent<eng::AudioSource>();
+  m_ASEffect = go->addComponent<eng::AudioSource>();
+  m_ACs.clear();
+  for (auto& file : eng::res::listFolder("Sounds", {".wav", ".ogg"}))
+    if (auto clip = eng::audio::loadClip(file)) m_ACs.push_back(clip);
+  if (m_ACs.size() < 3) eng::log::error("Sounds/ must hold the music, the click and the chime");
+  if (!m_ACs.empty()) m_ASBGM->setClip(m_ACs[0]);
+  m_ASBGM->setLoop(true);
+  Play();
+}
+
+void SoundManager::Play() {
+  if (AppConst::IsOpenSound && m_ASBGM) m_ASBGM->play();
+}
+void SoundManager::Stop() {
+  if (m_ASBGM) m_ASBGM->pause();
+}
+void SoundManager::PlayButtonEffect() {
+  if (AppConst::IsOpenSound && m_ASEffect && m_ACs.size() > 1) m_ASEffect->playOneShot(m_ACs[1]);
+}
+void SoundManager::PlayGetItem() {
+  if (AppConst::IsOpenSound && m_PlayItemSound && m_ASEffect && m_ACs.size() > 2) m_ASEffect->playOneShot(m_ACs[2]);
+}
+
+void UIPlaySound::onPointerClick(const eng::PointerEvent&) {
+  if (SoundManager::Instance) SoundManager::Instance->PlayButtonEffect();
+}
+
+namespace {
+const bool kRegistered = [] {
+  eng::registerEnum<MissionName>("MissionName", {{"Mission1", 0}, {"Mission2", 1}, {"Mission3", 2}, {"Mission4", 3}, {"Mission5", 4},
+                                                 {"Mission6", 5}, {"Mission7", 6}, {"Mission8", 7}, {"Mission9", 8}, {"Mission10", 9}});
+  eng::TypeBuilder<GameManager>("GameManager")
+      .readonly("m_WindowStart", [](GameManager* g) -> eng::Component* { return g->m_WindowStart(); });
+  eng::TypeBuilder<LanguageManager>("LanguageManager");
+  eng::TypeBuilder<SoundManager>("SoundManager").field("m_PlayItemSound", &SoundManager::m_PlayItemSound);
+  eng::TypeBuilder<UIPlaySound>("UIPlaySound");
+  eng::TypeBuilder<HttpRequestManager>("HttpRequestManager");
+  return true;
+}();
+}  // namespace

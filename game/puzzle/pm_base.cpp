@@ -1,0 +1,101 @@
+#include "game/puzzle/pm_base.h"
+
+#include <cctype>
+
+#include "engine/core/registry.h"
+#include "game/core/managers.h"
+#include "game/ui/extension.h"
+
+using namespace eng;
+
+namespace {
+void Click() {
+  if (SoundManager::Instance) SoundManager::Instance->PlayButtonEffect();
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The first text among the key's descendants: the label sits somewhere below
+// the key image, not necessarily as its direct child.
+Text* FirstChildText(GameObject* g) {
+  for (GameObject* c : g->children()) {
+    if (Text* t = c->getComponent<Text>()) return t;
+    if (Text* t = FirstChildText(c)) return t;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool PMBase::Matches() const { return Lower(m_myKye) == Lower(m_CorrectKeys); }
+
+void PMBase::Btn_SetNum(std::string index) {
+  Click();
+  m_myKye += index;
+  if (m_ContentText) m_ContentText->setText(m_myKye);
+  if (!Matches()) return;
+  // The completing key is the last one accepted, whatever back or clear do later.
+  for (Image* key : m_ClickTriggers)
+    if (key) key->setRaycastTarget(false);
+  if (!m_IsAutoSuccess) return;
+  PlayRight();
+}
+
+void PMBase::Btn_Back() {
+  Click();
+  if (m_myKye.empty()) return;
+  m_myKye.pop_back();
+  if (m_ContentText) m_ContentText->setText(m_myKye);
+}
+
+void PMBase::Btn_Clear() {
+  Click();
+  m_myKye.clear();
+  if (m_ContentText) m_ContentText->setText(m_myKye);
+}
+
+void PMBase::Btn_Right() {
+  // A wrong code must not even click: the confirm key gives nothing away.
+  if (!Matches()) return;
+  Click();
+  PlayRight();
+}
+
+void PMBase::PlayRight() {
+  TweenPtr mark = Extension::PasswordRight(m_ContentText);
+  Weak<PMBase> self(this);
+  if (!mark) {
+    Success();
+    return;
+  }
+  mark->onComplete([self] {
+    if (PMBase* p = self.get()) p->Success();
+  });
+}
+
+void PMBase::Success() {
+  for (Image* key : m_ClickTriggers) {
+    if (!key) continue;
+    Extension::HideImage(key, false);
+    if (Text* label = FirstChildText(key->gameObject())) Extension::HideText(label);
+  }
+  Extension::HideText(m_ContentText);
+}
+
+namespace {
+const bool kRegistered = [] {
+  TypeBuilder<PMBase, BagPopBase>("PMBase")
+      .field("m_ClickTriggers", &PMBase::m_ClickTriggers)
+      .field("m_ContentText", &PMBase::m_ContentText)
+      .field("m_CorrectKeys", &PMBase::m_CorrectKeys)
+      .field("m_IsAutoSuccess", &PMBase::m_IsAutoSuccess)
+      .readonly("m_myKye", [](PMBase* p) { return p->TypedText(); })
+      .method("Btn_SetNum", &PMBase::Btn_SetNum)
+      .method("Btn_Back", &PMBase::Btn_Back)
+      .method("Btn_Clear", &PMBase::Btn_Clear)
+      .method("Btn_Right", &PMBase::Btn_Right);
+  return true;
+}();
+}  // namespace

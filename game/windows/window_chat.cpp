@@ -1,0 +1,144 @@
+#include "game/windows/window_chat.h"
+
+#include "engine/core/registry.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/ui_tween.h"
+#include "game/core/managers.h"
+
+using namespace eng;
+
+void Window_Chat::Init(WindowManager* manager, WindowName name) {
+  WindowBase::Init(manager, name);
+  for (int i = 0; i < 2; ++i) {
+    GameObject* parent = m_ChacaterNames[i] ? m_ChacaterNames[i]->gameObject()->parent() : nullptr;
+    m_ChacaterNameBgTrans[i] = parent ? parent->rect() : nullptr;
+  }
+  if (m_CursorTrans) {
+    m_CursorTween = ui::anchorPosY(m_CursorTrans, -80, 0.5f);
+    m_CursorTween->setEase(Ease::Linear)->setLoops(-1, LoopType::Yoyo)->setAutoKill(false);
+    m_CursorTween->pause();
+  }
+  if (m_ChacaterNameBgTrans[0]) m_NameBgHeight = m_ChacaterNameBgTrans[0]->size().y;
+}
+
+// A script without lines finishes at once: the finished action passed with it
+// runs when the window closes, as for any other script.
+void Window_Chat::OpenWindow(const ChatDatas& datas, Action FinishedCallBack) {
+  if (!gameObject()->activeSelf()) Open();
+  // A script still playing (the player left a level mid-dialogue) gives way to the new one.
+  if (m_datas || m_isBegin) {
+    stopRoutine("DelayStart");
+    tween::kill(m_ContentText);
+    m_nowIndex = 0;
+    m_isBegin = false;
+    m_isTypeWord = false;
+  }
+  m_FinishedCallBack = std::move(FinishedCallBack);
+  if (datas.m_NPCChatData.empty()) {
+    m_manager_->CloseWindow(WindowName::Window_Chat);
+    return;
+  }
+  if (m_CursorTween) m_CursorTween->play();
+  m_datas = datas;
+  startRoutine(DelayStart(), "DelayStart");
+}
+
+Routine Window_Chat::DelayStart() {
+  co_await nextFrame();
+  SetContentText();
+  m_isBegin = true;
+}
+
+void Window_Chat::SetContentText() {
+  if (!m_datas || m_nowIndex >= int(m_datas->m_NPCChatData.size())) return;
+  const ChatData& line = m_datas->m_NPCChatData[m_nowIndex];
+  int S = line.m_NPCIndex;
+  LanguageManager* lm = LanguageManager::Instance();
+  std::string N = (S >= 0 && S < int(m_datas->m_NPCNamesId.size())) ? lm->GetText(m_datas->m_NPCNamesId[S]) : std::string();
+  if (S >= 0 && S < int(m_datas->m_NPCSprites.size())) {
+    if (m_ChacaterNames[m_chacaterIndex]->text() != N) m_chacaterIndex = 1 - m_chacaterIndex;
+    int side = m_chacaterIndex, other = 1 - side;
+    m_ChacaterNames[side]->setText(N);
+    tween::kill(m_ChacaterImages[0]);
+    tween::kill(m_ChacaterImages[1]);
+    if (m_ChacaterNameBgTrans[side]) tween::kill(m_ChacaterNameBgTrans[side]);
+    Image* portrait = m_ChacaterImages[side];
+    portrait->setSprite(m_datas->m_NPCSprites[S]);
+    ui::color(portrait, Color::white(), 0.5f);
+    portrait->setNativeSize();
+    if (m_ChacaterImages[other]->sprite()) ui::color(m_ChacaterImages[other], {0.5f, 0.5f, 0.5f, 1}, 0.5f);
+    if (RectTransform* plate = m_ChacaterNameBgTrans[side])
+      ui::sizeDelta(plate, {m_ChacaterNames[side]->preferredWidth() + 40, plate->sizeDelta().y}, 0.25f);
+  } else {
+    m_ChacaterNames[0]->setText(N);
+    m_ChacaterNames[1]->setText("");
+    for (int i = 0; i < 2; ++i) {
+      tween::kill(m_ChacaterImages[i]);
+      ui::fade(m_ChacaterImages[i], 0, 0.5f);
+      if (RectTransform* plate = m_ChacaterNameBgTrans[i])
+        ui::sizeDelta(plate, {m_ChacaterNames[i]->preferredWidth(), m_NameBgHeight}, 0.25f);
+    }
+    m_chacaterIndex = 1;
+  }
+  std::string T = lm->GetText(line.m_NPCTextId);
+  tween::kill(m_ContentText);
+  m_ContentText->setText("");
+  m_TypeTween = ui::text(m_ContentText, T, m_PerWordSpeed * float(rich::visibleLength(T)), true);
+  m_TypeTween->onComplete([this] { m_isTypeWord = false; });
+  m_isTypeWord = true;
+  ++m_nowIndex;
+}
+
+void Window_Chat::Btn_ContentClick() {
+  if (!m_isBegin) return;
+  if (m_isTypeWord) {
+    if (m_TypeTween) m_TypeTween->complete(true);
+    m_isTypeWord = false;
+    return;
+  }
+  if (m_datas && m_nowIndex < int(m_datas->m_NPCChatData.size())) SetContentText();
+  else m_manager_->CloseWindow(WindowName::Window_Chat);
+}
+
+void Window_Chat::Close() {
+  for (int i = 0; i < 2; ++i) {
+    tween::kill(m_ChacaterImages[i]);
+    if (m_ChacaterNameBgTrans[i]) {
+      tween::kill(m_ChacaterNameBgTrans[i]);
+      m_ChacaterNameBgTrans[i]->setSizeDelta({0, m_ChacaterNameBgTrans[i]->sizeDelta().y});
+    }
+    m_ChacaterImages[i]->setColor({1, 1, 1, 0});
+    m_ChacaterImages[i]->setSprite(nullptr);
+    m_ChacaterNames[i]->setText("");
+  }
+  tween::kill(m_ContentText);  // a line still typing would write on
+  m_ContentText->setText("");
+  m_datas.reset();
+  m_nowIndex = 0;
+  m_chacaterIndex = 1;
+  m_isTypeWord = false;
+  if (m_CursorTween) m_CursorTween->pause();
+  // Taken before running: the action runs once, and never again for a later script.
+  Action done = std::move(m_FinishedCallBack);
+  m_FinishedCallBack = nullptr;
+  if (done) done();
+  m_isBegin = false;
+  WindowBase::Close();
+}
+
+namespace {
+const bool kRegistered = [] {
+  TypeBuilder<Window_Chat, WindowBase>("Window_Chat")
+      .field("m_ChacaterImages", &Window_Chat::m_ChacaterImages)
+      .field("m_ChacaterNames", &Window_Chat::m_ChacaterNames)
+      .field("m_ContentText", &Window_Chat::m_ContentText)
+      .field("m_CursorTrans", &Window_Chat::m_CursorTrans)
+      .field("m_PerWordSpeed", &Window_Chat::m_PerWordSpeed)
+      .readonly("m_nowIndex", [](Window_Chat* c) { return c->m_nowIndex; })
+      .readonly("m_chacaterIndex", [](Window_Chat* c) { return c->m_chacaterIndex; })
+      .readonly("m_isTypeWord", [](Window_Chat* c) { return c->m_isTypeWord; })
+      .readonly("m_isBegin", [](Window_Chat* c) { return c->m_isBegin; })
+      .method("Btn_ContentClick", &Window_Chat::Btn_ContentClick);
+  return true;
+}();
+}  // namespace

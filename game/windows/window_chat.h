@@ -1,0 +1,38 @@
+// The dialogue window: lines typed out with portraits and name plates.
+#pragma once
+#include <array>
+#include <optional>
+
+#include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
+#include "game/core/action.h"
+#include "game/mission/mission_data.h"
+#include "game/ui/window_manager.h"
+
+class Window_Chat : public WindowBase {
+ public:
+  std::array<eng::Image*, 2> m_ChacaterImages{};
+  std::array<eng::Text*, 2> m_ChacaterNames{};
+  eng::Text* m_ContentText = nullptr;
+  eng::RectTransform* m_CursorTrans = nullptr;
+  std::array<eng::RectTransform*, 2> m_ChacaterNameBgTrans{};
+  std::optional<ChatDatas> m_datas;  // a copy: the script outlives a level closed while it plays
+  float m_PerWordSpeed = 0.1f;
+  float m_NameBgHeight = 0;
+  int m_nowIndex = 0;
+  int m_chacaterIndex = 1;
+  bool m_isTypeWord = false;
+  bool m_isBegin = false;
+  Action m_FinishedCallBack;
+
+  void Init(WindowManager* manager, WindowName name) override;
+  void Close() override;
+  void OpenWindow(const ChatDatas& datas, Action FinishedCallBack);
+  void Btn_ContentClick();
+  void SetContentText();
+
+ private:
+  eng::Routine DelayStart();
+  eng::TweenPtr m_CursorTween;
+  eng::TweenPtr m_TypeTween;
+};

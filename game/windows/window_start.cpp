@@ -1,0 +1,176 @@
+#include "game/windows/window_start.h"
+
+#include <SDL.h>
+
+#include "engine/core/registry.h"
+#include "engine/input/input.h"
+#include "engine/platform/open_url.h"
+#include "engine/platform/store.h"
+#include "engine/ui/ui_tween.h"
+#include "game/core/app_const.h"
+#include "game/core/managers.h"
+
+using namespace eng;
+
+namespace {
+bool unlocked(const std::string& key) { return KeyValueStore::instance().getInt(key, 0) != 0; }
+
+SequencePtr buildDip(Window_Start* w, Color dark, Color lockColor, Color end) {
+  SequencePtr s = tween::sequence();
+  s->append(ui::color(w->m_MissionImage, dark, 0.1f));
+  s->appendCallback([w, lockColor] {
+    if (w->m_index >= 0 && w->m_index < int(w->m_MissionSprites.size())) w->m_MissionImage->setSprite(w->m_MissionSprites[w->m_index]);
+    if (w->m_LockImage) w->m_LockImage->setColor(lockColor);
+  });
+  s->append(ui::color(w->m_MissionImage, end, 0.1f));
+  s->setAutoKill(false);
+  s->pause();
+  return s;
+}
+}  // namespace
+
+void Window_Start::Init(WindowManager* manager, WindowName name) {
+  WindowBase::Init(manager, name);
+  m_names.clear();
+  for (int i = 0; i < kMissionCount; ++i) m_names.push_back(MissionNameText(MissionName(i)));
+  for (int i = 1; i < kMissionCount; ++i)
+    if (KeyValueStore::instance().getInt(m_names[i], 0) == 1) m_index = i;
+  if (m_SoundBtnImage) m_SoundBtnImage->setSprite(AppConst::IsOpenSound ? m_SoundBtnSprites[0] : m_SoundBtnSprites[1]);
+  m_MissionLockDrak = buildDip(this, {0.2f, 0.2f, 0.2f, 1}, Color::white(), {0.5f, 0.5f, 0.5f, 1});
+  m_MissionUnLockDrak = buildDip(this, Color::black(), {1, 1, 1, 0}, Color::white());
+  if (m_StartImage) {
+    m_Pulse = ui::fade(m_StartImage, 1, 1);
+    m_Pulse->setLoops(-1, LoopType::Yoyo)->setEase(Ease::InOutBounce)->setAutoKill(false);
+  }
+  // Developer shortcuts for the two maintenance operations.
+  keyListener_ = input::addKeyListener([w = Weak<Window_Start>(this)](int key, bool ctrl, bool shift) {
+    Window_Start* self = w.get();
+    if (!self || !ctrl || !shift) return;
+    if (key == SDLK_u) self->Btn_UnLockMission();
+    if (key == SDLK_l) self->Btn_LockMission();
+  });
+  RefreshMission();
+}
+
+void Window_Start::onDestroy() {
+  if (keyListener_) input::removeKeyListener(keyListener_);
+}
+
+void Window_Start::Open() {
+  WindowBase::Open();
+  if (m_Pulse) m_Pulse->play();
+}
+
+void Window_Start::Close() {
+  WindowBase::Close();
+  if (m_Pulse) m_Pulse->pause();
+}
+
+void Window_Start::RefreshMission() {
+  if (m_MissionUnLockDrak) m_MissionUnLockDrak->complete(false);
+  if (m_MissionLockDrak) m_MissionLockDrak->complete(false);
+  if (m_MissionIndexText) m_MissionIndexText->setText("Lv." + std::to_string(m_index + 1));
+  if (unlocked(m_names[m_index])) m_MissionUnLockDrak->restart();
+  else m_MissionLockDrak->restart();
+}
+
+void Window_Start::UnLockMission(int MissionIndex) {
+  m_index = MissionIndex;
+  RefreshMission();
+}
+
+void Window_Start::Btn_MissionClick() {
+  SoundManager::Instance->PlayButtonEffect();
+  if (unlocked(m_names[m_index])) GameManager::Instance()->StartMission(MissionName(m_index));
+}
+
+void Window_Start::Btn_Next() {
+  m_index = (m_index + 1) % kMissionCount;
+  RefreshMission();
+  SoundManager::Instance->PlayButtonEffect();
+}
+
+void Window_Start::Btn_Pre() {
+  m_index = (m_index + kMissionCount - 1) % kMissionCount;
+  RefreshMission();
+  SoundManager::Instance->PlayButtonEffect();
+}
+
+void Window_Start::Btn_Like() {
+  openUrl(AppConst::LikeUrl);
+  SoundManager::Instance->PlayButtonEffect();
+}
+
+void Window_Start::Btn_MoreGame() {
+  openUrl(AppConst::MoreGameUrl);
+  SoundManager::Instance->PlayButtonEffect();
+}
+
+void Window_Start::Btn_SoundClick() {
+  SoundManager::Instance->PlayButtonEffect();
+  if (AppConst::IsOpenSound) {
+    AppConst::IsOpenSound = false;
+    if (m_SoundBtnImage) m_SoundBtnImage->setSprite(m_SoundBtnSprites[1]);
+    SoundManager::Instance->Stop();
+    KeyValueStore::instance().setInt("Sound", 0);
+  } else {
+    AppConst::IsOpenSound = true;
+    if (m_SoundBtnImage) m_SoundBtnImage->setSprite(m_SoundBtnSprites[0]);
+    SoundManager::Instance->Play();
+    KeyValueStore::instance().setInt("Sound", 1);
+  }
+}
+
+void Window_Start::Btn_UnLockMission() {
+  for (auto& n : m_names) KeyValueStore::instance().setInt(n, 1);
+}
+
+void Window_Start::Btn_LockMission() { KeyValueStore::instance().deleteAll(); }
+
+void MissionItem::Init(MissionInfo info) {
+  m_Info_ = std::make_unique<MissionInfo>(std::move(info));
+  if (m_MissionImage) m_MissionImage->setSprite(m_Info_->m_MissionSprite);
+  if (m_LockedGo) m_LockedGo->setActive(false);
+  if (m_Text) m_Text->setText(MissionNameText(m_Info_->m_MissionName));
+  Refresh();
+}
+
+void MissionItem::Refresh() {
+  if (!m_Info_) return;
+  bool open = KeyValueStore::instance().getInt(MissionNameText(m_Info_->m_MissionName), 0) != 0;
+  if (m_LockedGo) m_LockedGo->setActive(!open);
+  if (m_MissionImage) m_MissionImage->setRaycastTarget(open);
+}
+
+void MissionItem::Btn_ItemClick() {
+  SoundManager::Instance->PlayButtonEffect();
+  if (m_Info_) GameManager::Instance()->StartMission(m_Info_->m_MissionName);
+}
+
+namespace {
+const bool kRegistered = [] {
+  TypeBuilder<Window_Start, WindowBase>("Window_Start")
+      .field("m_MissionImage", &Window_Start::m_MissionImage)
+      .field("m_StartImage", &Window_Start::m_StartImage)
+      .field("m_SoundBtnImage", &Window_Start::m_SoundBtnImage)
+      .field("m_LockImage", &Window_Start::m_LockImage)
+      .field("m_MissionIndexText", &Window_Start::m_MissionIndexText)
+      .field("m_MissionSprites", &Window_Start::m_MissionSprites)
+      .field("m_SoundBtnSprites", &Window_Start::m_SoundBtnSprites)
+      .field("m_index", &Window_Start::m_index)
+      .method("Btn_MissionClick", &Window_Start::Btn_MissionClick)
+      .method("Btn_Next", &Window_Start::Btn_Next)
+      .method("Btn_Pre", &Window_Start::Btn_Pre)
+      .method("Btn_Like", &Window_Start::Btn_Like)
+      .method("Btn_MoreGame", &Window_Start::Btn_MoreGame)
+      .method("Btn_SoundClick", &Window_Start::Btn_SoundClick)
+      .method("Btn_UnLockMission", &Window_Start::Btn_UnLockMission)
+      .method("Btn_LockMission", &Window_Start::Btn_LockMission);
+  TypeBuilder<MissionItem>("MissionItem")
+      .field("m_MissionImage", &MissionItem::m_MissionImage)
+      .field("m_Text", &MissionItem::m_Text)
+      .field("m_LockedGo", &MissionItem::m_LockedGo)
+      .method("Btn_ItemClick", &MissionItem::Btn_ItemClick);
+  return true;
+}();
+}  // namespace

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes the main scene and the start window template (content/Scenes/Main.json,
+content/Prefabs/Windows/Window_Start.json). The templates are plain JSON; this
+script only keeps their many rectangles consistent. Run from the repository root."""
+import json
+
+FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+
+
+def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot), "pos": list(pos), "size": list(size)}
+
+
+def image(sprite=None, color=None, ray=True, **kw):
+    c = {"type": "Image", "raycastTarget": ray}
+    if sprite:
+        c["sprite"] = sprite
+    if color:
+        c["color"] = color
+    c.update(kw)
+    return c
+
+
+def text(t="", size=30, color="#2b2320", align="MiddleCenter", **kw):
+    c = {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align}
+    c.update(kw)
+    return c
+
+
+def button(name, sprite, pos, size, call, arg=None, label=None, label_color="#2b2320", active=True, label_size=30):
+    ev = {"on": "click", "call": call}
+    if arg is not None:
+        ev["arg"] = arg
+    node = {"name": name, "rect": rect(pos, size), "components": [image(sprite)], "events": [ev]}
+    if not active:
+        node["active"] = False
+    if label is not None:
+        node["children"] = [{"name": "Label", "rect": FULL, "components": [text(label, label_size, label_color)]}]
+    return node
+
+
+def main_scene():
+    ripple = [f"Sprites/Common/ripple_{i}" for i in range(6)]
+    cw = {
+        "name": "ConfirmBox", "active": False, "rect": FULL,
+        "children": [
+            {"name": "Mask", "rect": FULL, "components": [image(color="#000000a0")]},
+            {"name": "Box", "rect": rect((0, 0), (720, 400)), "components": [image("Sprites/Common/dialog_box")], "children": [
+                {"name": "Title", "rect": rect((0, 135), (620, 60)), "components": [text("", 36, bold=True)]},
+                {"name": "Content", "rect": rect((0, 25), (600, 150)), "components": [text("", 28)]},
+                {"name": "YesNo", "rect": rect((0, -120), (600, 90)), "children": [
+                    button("Yes", "Sprites/Common/dialog_button", (-140, 0), (220, 80), "UIRoot.Btn_CWYes", label="", label_color="#fffaf0"),
+                    button("Cancel", "Sprites/Common/dialog_button_alt", (140, 0), (220, 80), "UIRoot.Btn_CWCancel", label="", label_color="#fffaf0"),
+                ]},
+                {"name": "Ok", "rect": rect((0, -120), (600, 90)), "children": [
+                    button("OkButton", "Sprites/Common/dialog_button", (0, 0), (220, 80), "UIRoot.Btn_CWYes", label="", label_color="#fffaf0"),
+                ]},
+            ]},
+        ],
+    }
+    ui = {
+        "name": "UIRoot",
+        "components": [
+            {"type": "Canvas"}, {"type": "GraphicRaycaster"},
+            {"type": "UIRoot",
+             "m_ClickEffectImage": "TopPanel/ClickEffect", "m_DarkMaskImage": "DarkMask",
+             "m_CWMask": "ConfirmBox/Mask", "m_CWTitleText": "ConfirmBox/Box/Title", "m_CWContent": "ConfirmBox/Box/Content",
+             "m_CWOKText": "ConfirmBox/Box/Ok/OkButton/Label", "m_CWYesText": "ConfirmBox/Box/YesNo/Yes/Label",
+             "m_CWNoText": "ConfirmBox/Box/YesNo/Cancel/Label",
+             "m_MissionPanel": "MissionPanel", "m_CommonPanel": "CommonPanel", "m_WindowPanel": "WindowPanel", "m_TopPanel": "TopPanel",
+             "m_CWGo": "ConfirmBox", "m_CWYNGo": "ConfirmBox/Box/YesNo", "m_CWOkGo": "ConfirmBox/Box/Ok",
+             "m_PanelCloseGo": "Buttons/Back", "m_OtherCloseGo": "Buttons/PopClose", "m_HelpBtnGo": "Buttons/Help", "m_HomeBtnGo": "Buttons/Home",
+             "m_GraphicRaycast": "."},
+        ],
+        "children": [
+            {"name": "Backdrop", "rect": FULL, "components": [image(color="#1d1a18", ray=False)]},
+            {"name": "MissionPanel", "rect": FULL},
+            # Over the level only: windows (the bag, dialogue) stay visible during a flash.
+            {"name": "DarkMask", "rect": FULL, "components": [image(color="#00000000", ray=False)]},
+            {"name": "CommonPanel", "rect": FULL},
+            {"name": "WindowPanel", "rect": FULL},
+            {"name": "Buttons", "rect": FULL, "children": [
+                button("Home", "Sprites/Common/btn_home", (-584, 306), (88, 88), "UIRoot.Btn_ShowCloseConfirm", active=False),
+                button("Help", "Sprites/Common/btn_help", (-486, 306), (88, 88), "UIRoot.Btn_ShowTip", active=False),
+                button("Back", "Sprites/Common/btn_back", (-584, -200), (88, 88), "UIRoot.Btn_PanelClose", active=False),
+                button("PopClose", "Sprites/Common/btn_close", (440, 306), (76, 76), "UIRoot.Btn_OtherClose", active=False),
+            ]},
+            cw,
+            {"name": "TopPanel", "rect": FULL, "children": [
+                {"name": "ClickEffect", "active": False, "rect": rect((0, 0), (24, 24)),
+                 "components": [image("Sprites/Common/ripple_0", ray=False),
+                                {"type": "PlayFrameBySprites", "m_SpriteList": ripple, "m_PlayType": "None", "m_EndType": "Disable",
+                                 "m_PlaySpd": 0.05}]},
+            ]},
+        ],
+    }
+    boot = {"name": "GameManager", "components": [
+        {"type": "GameManager"},
+        {"type": "LogToScreen", "enabled": False, "restrictLogCount": True, "maxLogs": 1000},
+    ]}
+    return {"objects": [ui, boot]}
+
+
+def start_window():
+    covers = [f"Sprites/Window_Start/cover_{i}" for i in range(1, 11)]
+    return {
+        "name": "Window_Start", "rect": FULL,
+        "components": [{"type": "Window_Start",
+                        "m_MissionImage": "Cover", "m_StartImage": "Start", "m_SoundBtnImage": "Sound", "m_LockImage": "Cover/Lock",
+                        "m_MissionIndexText": "Plate/Level", "m_MissionSprites": covers,
+                        "m_SoundBtnSprites": ["Sprites/Window_Start/sound_on", "Sprites/Window_Start/sound_off"]}],
+        "children": [
+            {"name": "Background", "rect": FULL, "components": [image("Sprites/Window_Start/background")]},
+            {"name": "Title", "rect": rect((0, 292), (520, 98)), "components": [image("Sprites/Window_Start/title", ray=False)]},
+            {"name": "Cover", "rect": rect((0, 12), (640, 360)), "components": [image(covers[0], ray=False)], "children": [
+                {"name": "Lock", "rect": rect((0, 0), (150, 180)), "components": [image("Sprites/Window_Start/lock", color="#ffffff00", ray=False)]},
+            ]},
+            {"name": "Plate", "rect": rect((0, -205), (200, 64)), "components": [image("Sprites/Window_Start/label_plate", ray=False)], "children": [
+                {"name": "Level", "rect": FULL, "components": [text("Lv.1", 34, "#fff4dc", bold=True)]},
+            ]},
+            {"name": "Start", "rect": rect((0, -296), (230, 97)), "components": [image("Sprites/Window_Start/start_button", color="#ffffff99")],
+             "events": [{"on": "click", "call": "Window_Start.Btn_MissionClick"}]},
+            button("Pre", "Sprites/Window_Start/arrow_left", (-424, 12), (90, 126), "Window_Start.Btn_Pre"),
+            button("Next", "Sprites/Window_Start/arrow_right", (424, 12), (90, 126), "Window_Start.Btn_Next"),
+            button("Like", "Sprites/Window_Start/btn_like", (-570, -296), (86, 86), "Window_Start.Btn_Like"),
+            button("MoreGame", "Sprites/Window_Start/btn_moregame", (-470, -296), (86, 86), "Window_Start.Btn_MoreGame"),
+            button("Sound", "Sprites/Window_Start/sound_on", (570, -296), (86, 86), "Window_Start.Btn_SoundClick"),
+        ],
+    }
+
+
+def write(path, obj):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(obj, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("content/Scenes/Main.json", main_scene())
+    write("content/Prefabs/Windows/Window_Start.json", start_window())
