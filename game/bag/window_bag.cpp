@@ -65,6 +65,7 @@ BagItem* Window_Bag::AddItem() {
     if (go) go->destroy();
     return nullptr;
   }
+  go->setName("Slot" + std::to_string(m_items.size()));  // unique, so a slot can be named by its path
   item->Init(this);
   item->Clear();
   m_items.push_back(item);

@@ -79,10 +79,10 @@ TEST_F(KeypadTest, MatchesWholeStringInAnyCaseAndFreezesOnTheCompletingKey) {
       {"AB3", {"a", "b", "3"}, true, "ab3"},
       {"1234", {"12", "34"}, true, "1234"},  // a label is appended whole
       {"123", {"1", "2"}, false, "12"},      // a prefix is not a match
-      {"12", {"1", "2", "3"}, false, "123"},  // longer than the answer: never matches
+      {"12", {"1", "1", "2"}, false, "112"},  // longer than the answer: never matches
       {"12", {"3", "1", "2"}, false, "312"},  // no suffix match either
       // Back and clear shorten the text without testing it...
-      {"12", {"1", "2", "3", "<back>"}, false, "12"},
+      {"12", {"123", "<back>"}, false, "12"},
       {"12", {"1", "3", "<clear>"}, false, ""},
       // ...but the next key does test it.
       {"12", {"1", "3", "<back>", "2"}, true, "12"},
