@@ -131,7 +131,10 @@ void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c, const f
   // A negative scale mirrors the quad: the width axis then points the other way round.
   float cross = wx * hy - wy * hx;
   if (cross < 0) flip = SDL_FLIP_VERTICAL;
-  if (uv) {
+  bool upright = std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE;
+  if (upright && !uv) {
+    SDL_RenderCopyF(r_, t, nullptr, &dst);  // the common case, and the renderers' fast path
+  } else if (uv) {
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     SDL_Rect src{int(uv[0] * tw), int(uv[1] * th), int((uv[2] - uv[0]) * tw), int((uv[3] - uv[1]) * th)};

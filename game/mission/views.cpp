@@ -14,7 +14,10 @@ void PanelBase::setOver(bool v) {
   if (v && gameObject()->activeInHierarchy()) UIRoot::Instance()->ClosePanel();
 }
 
+// A pop already on screen is not stacked a second time: its close button
+// would otherwise stay behind with nothing left to close.
 void PopBase::Open() {
+  if (gameObject()->activeInHierarchy()) return;
   Weak<PopBase> self(this);
   // The close action dispatches virtually, so a subclass's Close runs.
   UIRoot::Instance()->OpenPop([self] {
@@ -31,6 +34,7 @@ void BagPopBase::Open(MissionBase* mission, const std::string& itemName) {
   m_BagItemName_ = itemName;
   m_MissionBase_ = mission;
   gameObject()->setAsLastSibling();
+  if (gameObject()->activeInHierarchy()) return;  // already open: not stacked twice
   gameObject()->setActive(true);
   Weak<BagPopBase> self(this);
   UIRoot::Instance()->OpenPop([self] {
