@@ -83,31 +83,46 @@ class Registry {
 
 // ------------------------------------------------------------ value traits
 
+// Function-local statics: registration runs from static initialisers in any order.
 template <class E> struct EnumNames {
-  static inline std::vector<std::pair<std::string, int>> names;
-  static inline std::string typeName;
+  static std::vector<std::pair<std::string, int>>& names() {
+    static std::vector<std::pair<std::string, int>> n;
+    return n;
+  }
+  static std::string& typeName() {
+    static std::string t;
+    return t;
+  }
 };
 template <class E> void registerEnum(const std::string& name, std::vector<std::pair<std::string, int>> values) {
-  EnumNames<E>::typeName = name;
-  EnumNames<E>::names = std::move(values);
+  EnumNames<E>::typeName() = name;
+  EnumNames<E>::names() = std::move(values);
 }
 template <class E> std::string enumName(E v) {
-  for (auto& [n, i] : EnumNames<E>::names)
+  for (auto& [n, i] : EnumNames<E>::names())
     if (i == int(v)) return n;
   return std::to_string(int(v));
 }
 template <class E> bool enumFromName(std::string_view n, E& out) {
-  for (auto& [k, i] : EnumNames<E>::names)
+  for (auto& [k, i] : EnumNames<E>::names())
     if (k == n) { out = E(i); return true; }
   return false;
 }
 
 template <class R> struct RecordInfo {
-  static inline std::vector<std::pair<std::string, std::function<bool(R&, const json&, const BindContext&)>>> fields;
-  static inline std::vector<std::pair<std::string, std::function<std::string(const R&)>>> texts;
-  static inline std::vector<std::pair<std::string, std::function<Object*(const R&)>>> refs;
-  static inline bool registered = false;
-  static inline std::string typeName;
+  using Binder = std::function<bool(R&, const json&, const BindContext&)>;
+  static std::vector<std::pair<std::string, Binder>>& fields() {
+    static std::vector<std::pair<std::string, Binder>> f;
+    return f;
+  }
+  static std::vector<std::pair<std::string, std::function<std::string(const R&)>>>& texts() {
+    static std::vector<std::pair<std::string, std::function<std::string(const R&)>>> t;
+    return t;
+  }
+  static std::string& typeName() {
+    static std::string n;
+    return n;
+  }
 };
 
 // Resolvers the asset layer provides.
@@ -176,7 +191,7 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool from(const json& j, E& v, const BindContext& c) {
     if (j.is_number_integer()) { v = E(j.get<int>()); return true; }
     if (j.is_string() && enumFromName(j.get<std::string>(), v)) return true;
-    c.error("unknown " + EnumNames<E>::typeName + " value " + j.dump());
+    c.error("unknown " + EnumNames<E>::typeName() + " value " + j.dump());
     return false;
   }
   static std::string text(const E& v) { return enumName(v); }
@@ -210,22 +225,22 @@ template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Com
 template <class R> struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<typename R::IsRecord>>> {
   static constexpr bool supported = true;
   static bool from(const json& j, R& v, const BindContext& c) {
-    if (!j.is_object()) { c.error("expected an object for " + RecordInfo<R>::typeName); return false; }
+    if (!j.is_object()) { c.error("expected an object for " + RecordInfo<R>::typeName()); return false; }
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool found = false;
-      for (auto& [n, fn] : RecordInfo<R>::fields)
+      for (auto& [n, fn] : RecordInfo<R>::fields())
         if (n == it.key()) {
           BindContext sub = c;
           sub.where = c.where + "." + n;
           ok = fn(v, it.value(), sub) && ok;
           found = true;
         }
-      if (!found) { c.error("unknown field '" + it.key() + "' of " + RecordInfo<R>::typeName); ok = false; }
+      if (!found) { c.error("unknown field '" + it.key() + "' of " + RecordInfo<R>::typeName()); ok = false; }
     }
     return ok;
   }
-  static std::string text(const R&) { return "{" + RecordInfo<R>::typeName + "}"; }
+  static std::string text(const R&) { return "{" + RecordInfo<R>::typeName() + "}"; }
 };
 // A shared record: the template creates it, and whoever is handed the pointer
 // holds the same record (not a copy).
@@ -366,13 +381,12 @@ template <class T, class B = void> class TypeBuilder {
 template <class R> class RecordBuilder {
  public:
   explicit RecordBuilder(const std::string& name) {
-    RecordInfo<R>::typeName = name;
-    RecordInfo<R>::registered = true;
+    RecordInfo<R>::typeName() = name;
   }
   template <class F> RecordBuilder& field(const std::string& name, F R::*m) {
     static_assert(FieldTraits<F>::supported, "record field type not supported");
-    RecordInfo<R>::fields.push_back({name, [m](R& r, const json& j, const BindContext& c) { return FieldTraits<F>::from(j, r.*m, c); }});
-    RecordInfo<R>::texts.push_back({name, [m](const R& r) { return detail::textOf<F>(r.*m); }});
+    RecordInfo<R>::fields().push_back({name, [m](R& r, const json& j, const BindContext& c) { return FieldTraits<F>::from(j, r.*m, c); }});
+    RecordInfo<R>::texts().push_back({name, [m](const R& r) { return detail::textOf<F>(r.*m); }});
     return *this;
   }
 };

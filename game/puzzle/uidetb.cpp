@@ -80,6 +80,18 @@ void UIDETB::Eraser(int& x, int& y) {
   dst = m_regionTex_->data()[i] & kRgbMask;
 }
 
+void UIDETB::ApplyRow(int y, int x0, int x1) {
+  // The two known brushes get loops the compiler can inline; anything else
+  // still goes through the delegate.
+  if (m_DrawTypeMethod == &UIDETB::Eraser) {
+    for (int x = x0; x <= x1; ++x) Eraser(x, y);
+  } else if (m_DrawTypeMethod == &UIDETB::Draw) {
+    for (int x = x0; x <= x1; ++x) Draw(x, y);
+  } else {
+    for (int x = x0; x <= x1; ++x) ApplyType(x, y);
+  }
+}
+
 void UIDETB::LocalToTexel(Vec2 position, int& tx, int& ty) const {
   // Truncation toward zero, as a plain float-to-int conversion does.
   float fx = std::clamp(position.x * m_Ratio.x + m_texSizeHlaf.x, -kFar, kFar);
@@ -101,8 +113,8 @@ void UIDETB::DrawDiamond(Vec2 position) {
   int r = m_radius;
   int x0 = std::max(tx - r, 0), x1 = std::min(tx + r, m_nowTex_->width() - 1);
   int y0 = std::max(ty - r, 0), y1 = std::min(ty + r, m_nowTex_->height() - 1);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) ApplyType(x, y);
+  if (x0 <= x1)
+    for (int y = y0; y <= y1; ++y) ApplyRow(y, x0, x1);
   Uploaded(x0, y0, x1, y1);
 }
 
@@ -123,7 +135,7 @@ void UIDETB::DrawCircle(Vec2 position) {
     while ((iw + 1) * (iw + 1) <= room) ++iw;
     int x0 = std::max(tx - iw, 0), x1 = std::min(tx + iw, w - 1);
     if (x0 > x1) continue;
-    for (int x = x0; x <= x1; ++x) ApplyType(x, y);
+    ApplyRow(y, x0, x1);
     bx0 = std::min(bx0, x0);
     bx1 = std::max(bx1, x1);
     by0 = std::min(by0, y);

@@ -61,6 +61,8 @@ class UIDETB : public eng::Component {
   // A screen point in the element's local coordinates, through the canvas camera.
   bool LocalPoint(eng::Vec2 screen, eng::Vec2& local) const;
   void ApplyType(int x, int y) { (this->*m_DrawTypeMethod)(x, y); }
+  // The brush's texel operation over texels x0..x1 of row y (all inside the texture).
+  void ApplyRow(int y, int x0, int x1);
   void Uploaded(int x0, int y0, int x1, int y1);
 
   eng::RawImage* m_rawImage = nullptr;
