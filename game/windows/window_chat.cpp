@@ -7,6 +7,29 @@
 
 using namespace eng;
 
+namespace {
+// Both sides without portrait, plate or name, no line, no script: what a closed window
+// shows and what every script starts from.
+void ResetView(Window_Chat& w) {
+  for (int i = 0; i < 2; ++i) {
+    tween::kill(w.m_ChacaterImages[i]);
+    if (RectTransform* plate = w.m_ChacaterNameBgTrans[i]) {
+      tween::kill(plate);
+      plate->setSizeDelta({0, plate->sizeDelta().y});
+    }
+    w.m_ChacaterImages[i]->setColor({1, 1, 1, 0});
+    w.m_ChacaterImages[i]->setSprite(nullptr);
+    w.m_ChacaterNames[i]->setText("");
+  }
+  tween::kill(w.m_ContentText);  // a line still typing would write on
+  w.m_ContentText->setText("");
+  w.m_datas.reset();
+  w.m_nowIndex = 0;
+  w.m_chacaterIndex = 1;
+  w.m_isTypeWord = false;
+}
+}  // namespace
+
 void Window_Chat::Init(WindowManager* manager, WindowName name) {
   WindowBase::Init(manager, name);
   for (int i = 0; i < 2; ++i) {
@@ -24,22 +47,23 @@ void Window_Chat::Init(WindowManager* manager, WindowName name) {
 // A script without lines finishes at once: the finished action passed with it
 // runs when the window closes, as for any other script.
 void Window_Chat::OpenWindow(const ChatDatas& datas, Action FinishedCallBack) {
+  ChatDatas script = datas;  // taken first: the reset below forgets the script being played
   if (!gameObject()->activeSelf()) Open();
-  // A script still playing (the player left a level mid-dialogue) gives way to the new one.
+  // A script still playing (the player left a level mid-dialogue) gives way to the new
+  // one, from the same clean window a close leaves: otherwise the earlier speakers'
+  // portraits and names would stay on screen beside the new ones.
   if (m_datas || m_isBegin) {
     stopRoutine("DelayStart");
-    tween::kill(m_ContentText);
-    m_nowIndex = 0;
+    ResetView(*this);
     m_isBegin = false;
-    m_isTypeWord = false;
   }
   m_FinishedCallBack = std::move(FinishedCallBack);
-  if (datas.m_NPCChatData.empty()) {
+  if (script.m_NPCChatData.empty()) {
     m_manager_->CloseWindow(WindowName::Window_Chat);
     return;
   }
   if (m_CursorTween) m_CursorTween->play();
-  m_datas = datas;
+  m_datas = std::move(script);
   startRoutine(DelayStart(), "DelayStart");
 }
 
@@ -101,22 +125,7 @@ void Window_Chat::Btn_ContentClick() {
 }
 
 void Window_Chat::Close() {
-  for (int i = 0; i < 2; ++i) {
-    tween::kill(m_ChacaterImages[i]);
-    if (m_ChacaterNameBgTrans[i]) {
-      tween::kill(m_ChacaterNameBgTrans[i]);
-      m_ChacaterNameBgTrans[i]->setSizeDelta({0, m_ChacaterNameBgTrans[i]->sizeDelta().y});
-    }
-    m_ChacaterImages[i]->setColor({1, 1, 1, 0});
-    m_ChacaterImages[i]->setSprite(nullptr);
-    m_ChacaterNames[i]->setText("");
-  }
-  tween::kill(m_ContentText);  // a line still typing would write on
-  m_ContentText->setText("");
-  m_datas.reset();
-  m_nowIndex = 0;
-  m_chacaterIndex = 1;
-  m_isTypeWord = false;
+  ResetView(*this);
   if (m_CursorTween) m_CursorTween->pause();
   // Taken before running: the action runs once, and never again for a later script.
   Action done = std::move(m_FinishedCallBack);

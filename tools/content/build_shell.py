@@ -2,41 +2,7 @@
 """Writes the main scene and the start window template (content/Scenes/Main.json,
 content/Prefabs/Windows/Window_Start.json). The templates are plain JSON; this
 script only keeps their many rectangles consistent. Run from the repository root."""
-import json
-
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
-
-
-def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot), "pos": list(pos), "size": list(size)}
-
-
-def image(sprite=None, color=None, ray=True, **kw):
-    c = {"type": "Image", "raycastTarget": ray}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    c.update(kw)
-    return c
-
-
-def text(t="", size=30, color="#2b2320", align="MiddleCenter", **kw):
-    c = {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align}
-    c.update(kw)
-    return c
-
-
-def button(name, sprite, pos, size, call, arg=None, label=None, label_color="#2b2320", active=True, label_size=30):
-    ev = {"on": "click", "call": call}
-    if arg is not None:
-        ev["arg"] = arg
-    node = {"name": name, "rect": rect(pos, size), "components": [image(sprite)], "events": [ev]}
-    if not active:
-        node["active"] = False
-    if label is not None:
-        node["children"] = [{"name": "Label", "rect": FULL, "components": [text(label, label_size, label_color)]}]
-    return node
+from ui_json import FULL, button, image, rect, text, write
 
 
 def main_scene():
@@ -78,13 +44,14 @@ def main_scene():
             # Over the level only: windows (the bag, dialogue) stay visible during a flash.
             {"name": "DarkMask", "rect": FULL, "components": [image(color="#00000000", ray=False)]},
             {"name": "CommonPanel", "rect": FULL},
-            {"name": "WindowPanel", "rect": FULL},
+            # Under the windows: a window's dim layer (hints, banner) covers the level's buttons.
             {"name": "Buttons", "rect": FULL, "children": [
                 button("Home", "Sprites/Common/btn_home", (-584, 306), (88, 88), "UIRoot.Btn_ShowCloseConfirm", active=False),
                 button("Help", "Sprites/Common/btn_help", (-486, 306), (88, 88), "UIRoot.Btn_ShowTip", active=False),
                 button("Back", "Sprites/Common/btn_back", (-584, -200), (88, 88), "UIRoot.Btn_PanelClose", active=False),
                 button("PopClose", "Sprites/Common/btn_close", (440, 306), (76, 76), "UIRoot.Btn_OtherClose", active=False),
             ]},
+            {"name": "WindowPanel", "rect": FULL},
             cw,
             {"name": "TopPanel", "rect": FULL, "children": [
                 {"name": "ClickEffect", "active": False, "rect": rect((0, 0), (24, 24)),
@@ -127,12 +94,6 @@ def start_window():
             button("Sound", "Sprites/Window_Start/sound_on", (570, -296), (86, 86), "Window_Start.Btn_SoundClick"),
         ],
     }
-
-
-def write(path, obj):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":

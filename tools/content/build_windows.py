@@ -2,39 +2,7 @@
 """Writes the bag, dialogue, hint and banner window templates (and the bag slot
 and hint picture templates) under content/Prefabs/Windows/. Run from the
 repository root."""
-import json
-
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
-INK = "#2b2320"
-
-
-def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot), "pos": list(pos), "size": list(size)}
-
-
-def image(sprite=None, color=None, ray=True, **kw):
-    c = {"type": "Image", "raycastTarget": ray}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    c.update(kw)
-    return c
-
-
-def text(t="", size=30, color=INK, align="MiddleCenter", **kw):
-    c = {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align}
-    c.update(kw)
-    return c
-
-
-def button(name, sprite, pos, size, call, label=None, label_color=INK, label_size=30, active=True):
-    node = {"name": name, "rect": rect(pos, size), "components": [image(sprite)], "events": [{"on": "click", "call": call}]}
-    if not active:
-        node["active"] = False
-    if label is not None:
-        node["children"] = [{"name": "Label", "rect": FULL, "components": [text(label, label_size, label_color, bold=True)]}]
-    return node
+from ui_json import FULL, INK, button, image, rect, text, write as write_file
 
 
 SLOT, SPACING, PAD = 104, 8, 4
@@ -137,9 +105,7 @@ def banner():
 
 
 def write(name, obj):
-    with open(f"content/Prefabs/Windows/{name}.json", "w", encoding="utf-8") as f:
-        json.dump(obj, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_file(f"content/Prefabs/Windows/{name}.json", obj)
 
 
 if __name__ == "__main__":
