@@ -6,17 +6,12 @@ tappable only where it is drawn, so it is shown through an SVG whose viewBox is
 its rectangle. Run from the repository root."""
 import json
 import os
+from ui_json import FULL, at
 import re
 
 ART = "content/Sprites/Mission1"
 SPRITE = "Sprites/Mission1/"
-FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 CLEAR = "#00000000"
-
-
-def at(x, y, w, h, W=1280, H=720):
-    """A rectangle given top-left in a W x H canvas, as a centre-anchored rect."""
-    return {"pos": [x + w / 2 - W / 2, H / 2 - (y + h / 2)], "size": [w, h]}
 
 
 def img(sprite=None, color=None, ray=False):

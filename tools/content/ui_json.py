@@ -42,3 +42,8 @@ def write(path, obj):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(obj, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def at(x, y, w, h, W=1280, H=720):
+    """A rectangle measured on art (top-left origin, in a W x H canvas) as a centre-anchored rect."""
+    return {"pos": [x + w / 2 - W / 2, H / 2 - (y + h / 2)], "size": [w, h]}
