@@ -277,7 +277,7 @@ int run(int argc, char** argv, const std::string& title) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
   imgui::init(window_, renderer.sdl());
-  audio::init(!headless && !opts_.script.empty() ? false : !headless);
+  audio::init(!headless && opts_.script.empty());  // scripted and headless runs stay silent
 
   if (!opts_.script.empty()) {
     automation::setScreenshotDir(opts_.screenshotDir);

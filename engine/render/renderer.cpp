@@ -111,7 +111,7 @@ void Renderer::fillQuad(const Vec2 world[4], Color c) {
   ++draws_;
 }
 
-void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c, const float uv[4]) {
+void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c) {
   if (!t || c.a <= 0.001f) return;
   // Our quads are rectangles under rotation and scale: drawn with RenderCopyEx,
   // which both the window and the software renderer do exactly.
@@ -131,17 +131,10 @@ void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c, const f
   // A negative scale mirrors the quad: the width axis then points the other way round.
   float cross = wx * hy - wy * hx;
   if (cross < 0) flip = SDL_FLIP_VERTICAL;
-  bool upright = std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE;
-  if (upright && !uv) {
+  if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(r_, t, nullptr, &dst);  // the common case, and the renderers' fast path
-  } else if (uv) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{int(uv[0] * tw), int(uv[1] * th), int((uv[2] - uv[0]) * tw), int((uv[3] - uv[1]) * th)};
-    SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, flip);
-  } else {
+  else
     SDL_RenderCopyExF(r_, t, nullptr, &dst, angle, nullptr, flip);
-  }
   ++draws_;
 }
 

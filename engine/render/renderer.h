@@ -37,7 +37,7 @@ class Renderer {
 
   // Quads in world space (canvas reference units), corners lower-left, upper-left, upper-right, lower-right.
   void fillQuad(const Vec2 world[4], Color c);
-  void drawTexture(SDL_Texture* t, const Vec2 world[4], Color c, const float uv[4] = nullptr);  // uv: u0, v0, u1, v1 (v down)
+  void drawTexture(SDL_Texture* t, const Vec2 world[4], Color c);
   SDL_Texture* spriteTexture(Sprite& s, int pxW, int pxH);
   float pixelsPerUnit() const;
 

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <set>
-
 #include "engine/app/app.h"
 #include "engine/input/input.h"
 #include "game/debug/log_to_screen.h"

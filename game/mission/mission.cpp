@@ -50,7 +50,7 @@ void MissionManager::Init() {
 
 MissionBase* MissionManager::OpenMissionBase(MissionName name) {
   std::string path = AppConst::MissionPath + MissionNameText(name);
-  GameObject* go = prefab::exists(path) ? prefab::instantiate(path, m_Root_ ? m_Root_->gameObject() : nullptr) : nullptr;
+  GameObject* go = prefab::instantiate(path, m_Root_ ? m_Root_->gameObject() : nullptr);
   MissionBase* m = go ? go->getComponent<MissionBase>() : nullptr;
   if (!m) {
     if (go) go->destroy();

@@ -53,7 +53,7 @@ WindowBase* WindowManager::OpenWindowBase(WindowName name) {
     w = it->second;
   } else {
     std::string path = AppConst::WindowPath + WindowNameText(name);
-    eng::GameObject* go = eng::prefab::exists(path) ? eng::prefab::instantiate(path, m_Root_ ? m_Root_->gameObject() : nullptr) : nullptr;
+    eng::GameObject* go = eng::prefab::instantiate(path, m_Root_ ? m_Root_->gameObject() : nullptr);
     w = go ? go->getComponent<WindowBase>() : nullptr;
     if (!w) {
       if (go) go->destroy();

@@ -47,3 +47,15 @@ def write(path, obj):
 def at(x, y, w, h, W=1280, H=720):
     """A rectangle measured on art (top-left origin, in a W x H canvas) as a centre-anchored rect."""
     return {"pos": [x + w / 2 - W / 2, H / 2 - (y + h / 2)], "size": [w, h]}
+
+
+def node(name, rect, components=(), children=(), events=(), active=True):
+    """An object of a template; empty parts are left out."""
+    n = {"name": name, "rect": rect, "components": list(components)}
+    if children:
+        n["children"] = list(children)
+    if events:
+        n["events"] = list(events)
+    if not active:
+        n["active"] = False
+    return n
