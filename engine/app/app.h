@@ -21,6 +21,7 @@ struct Options {
   bool checkContent = false;
   bool console = false;
   bool freshData = false;   // start from an empty data folder (tests)
+  bool verbose = false;     // debug detail in the log (why a web request failed)
   bool help = false;
 };
 

@@ -78,6 +78,8 @@ TEST_F(TemplateTest, BrokenTemplateReportsFileAndPathAndStillLoads) {
   EXPECT_TRUE(mentions(problems, "Bad/Img", "unknown field 'colour'"));
   EXPECT_TRUE(mentions(problems, "Bad/Btn", "unknown method 'SampleBoard.Btn_Nope'"));
   EXPECT_TRUE(mentions(problems, "Bad/Board", "no object at path 'Bad/Nowhere'"));
+  // The usual slip, a path written from the root's own name: the message says what paths are relative to.
+  EXPECT_TRUE(mentions(problems, "Bad/Nowhere", "relative to the template's root object 'Bad'; drop the leading 'Bad/'"));
   EXPECT_TRUE(mentions(problems, "m_Count", "expected an integer"));
   auto all = prefab::checkAll();
   EXPECT_TRUE(mentions(all, "Prefabs/Truncated", "not a valid JSON object"));
