@@ -9,17 +9,20 @@ L = Level(2)
 CODE = "3948"                 # drawn on the rubbed note (big_paper_rubbed)
 WHEEL_X, WHEEL_Y = [140, 260, 380, 500], 196
 LOCK_W, LOCK_H = 640, 420
+COIN = L.item("Coin", "Normal", "item_coin")
+COIN_IMAGES = ["Room/Coin", "BedPanel/Coin"]
 
 
 def room():
     return L.view_node("Room", "room", [
         L.layer("LipStickGone", "room_lipstick_gone"),
-        L.layer("Coin", "room_coin", visible=True),
         L.layer("CabinetHandle", "room_cabinet_handle"),
         L.layer("CabinetEmpty", "room_cabinet_empty"),
         L.layer("DoorOpen", "room_door_open"),
-        L.spot("BedSpot", at(44, 134, 798, 436), "Panel2_Bed.Open", target="BedPanel"),
+        L.spot("BedSpot", at(44, 134, 798, 570), "Panel2_Bed.Open", target="BedPanel"),
         L.spot("DressingSpot", at(846, 224, 290, 346), "Panel2_DressingTable.Open", target="DressingPanel"),
+        # The coin can be picked up in either view; whichever is tapped first takes both away.
+        L.pickup("Coin", "room_coin", 404, 582, 62, 44, item=COIN, visible=True, hide=COIN_IMAGES, ray_false=COIN_IMAGES),
     ])
 
 
@@ -28,8 +31,7 @@ def bed_panel():
     return L.view("BedPanel", "bed", script, [
         L.layer("DoorOpen", "bed_door_open"),
         L.spot("DoorSpot", at(100, 130, 278, 475), "Panel2_Bed.Btn_DoorClick"),
-        L.pickup("Coin", "bed_coin", 556, 636, 84, 72, item=L.item("Coin", "Normal", "item_coin"), visible=True,
-                 hide=["BedPanel/Coin", "Room/Coin"]),
+        L.pickup("Coin", "bed_coin", 556, 636, 84, 72, item=COIN, visible=True, hide=COIN_IMAGES, ray_false=COIN_IMAGES),
         L.layer("CabinetOpen", "bed_cabinet_open"),
         # Lies behind the closed cabinet door from the start; the wheels make it tappable.
         L.pickup("Handle", "bed_handle", 990, 478, 100, 48, item=L.item("Handle", "Normal", "item_handle"), visible=True,
