@@ -1,6 +1,7 @@
 #include "engine/assets/prefab.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
 
 #include "engine/assets/resources.h"
@@ -15,7 +16,7 @@ namespace eng {
 
 GameObject* bindObjectPath(const std::string& path, const BindContext& ctx) {
   GameObject* g = ctx.root ? ctx.root->find(path) : nullptr;
-  if (!g) ctx.error("no object at path '" + path + "'");
+  if (!g) ctx.unresolvedReference("no object at path '" + path + "'");
   return g;
 }
 
@@ -23,6 +24,27 @@ namespace prefab {
 namespace {
 
 std::map<std::string, std::shared_ptr<json>> cache_;
+
+// Deepest chain of "children" in a template or scene, walked without recursion
+// so that a pathological file cannot overflow the stack here either.
+size_t objectDepth(const json& doc) {
+  size_t best = 0;
+  std::vector<std::pair<const json*, size_t>> todo;
+  if (doc.contains("objects") && doc["objects"].is_array())
+    for (auto& o : doc["objects"]) todo.push_back({&o, 1});
+  else
+    todo.push_back({&doc, 1});
+  while (!todo.empty()) {
+    auto [node, d] = todo.back();
+    todo.pop_back();
+    best = std::max(best, d);
+    if (!node->is_object()) continue;
+    auto kids = node->find("children");
+    if (kids == node->end() || !kids->is_array()) continue;
+    for (auto& k : *kids) todo.push_back({&k, d + 1});
+  }
+  return best;
+}
 
 // Like json::value, but a member of the wrong type reads as the default instead of throwing.
 std::string getStr(const json& j, const char* key, const std::string& def) {
@@ -38,6 +60,13 @@ std::shared_ptr<json> load(const std::string& path, std::vector<std::string>* pr
   auto j = std::make_shared<json>(json::parse(*text, nullptr, false));
   if (j->is_discarded() || !j->is_object()) {
     std::string msg = path + ": not a valid JSON object";
+    if (problems) problems->push_back(msg);
+    log::error(msg);
+    return nullptr;
+  }
+  if (size_t d = objectDepth(*j); d > kMaxObjectDepth) {
+    std::string msg = path + ": objects are nested " + std::to_string(d) + " deep, more than the " + std::to_string(kMaxObjectDepth) +
+                      " a template may hold; the template is refused";
     if (problems) problems->push_back(msg);
     log::error(msg);
     return nullptr;
@@ -206,6 +235,8 @@ GameObject* instantiateNode(const json& node, const std::string& file, GameObjec
   BindContext ctx;
   ctx.file = file;
   ctx.problems = problems;
+  bool unresolved = false;
+  ctx.unresolved = &unresolved;
   std::vector<Pending> pending;
   // Build under an inactive holder so nothing runs before the fields are bound.
   GameObject* holder = GameObject::create("__building", nullptr);
@@ -213,6 +244,14 @@ GameObject* instantiateNode(const json& node, const std::string& file, GameObjec
   GameObject* root = build(node, holder, "", ctx, pending);
   ctx.root = root;
   bindAll(pending, ctx);
+  if (unresolved) {
+    // Nothing of it has run yet (the holder is inactive): it goes with the holder.
+    std::string msg = file + ": " + root->name() + " is refused: a reference in it does not resolve";
+    if (problems) problems->push_back(msg);
+    log::error(msg);
+    holder->destroy();
+    return nullptr;
+  }
   root->setParent(parent);
   holder->destroy();
   return root;
@@ -231,7 +270,7 @@ GameObject* instantiate(const std::string& path, GameObject* parent, std::vector
 bool loadScene(const std::string& path, std::vector<std::string>* problems) {
   auto j = load(path, problems);
   if (!j) {
-    log::error("Scene " + path + " not found");
+    if (!exists(path)) log::error("Scene " + path + " not found");  // else load() said why
     return false;
   }
   if (!j->contains("objects") || !(*j)["objects"].is_array()) {

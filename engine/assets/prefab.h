@@ -18,10 +18,15 @@
 namespace eng {
 
 namespace prefab {
+// Objects nested deeper than this refuse the whole template (logged).
+constexpr size_t kMaxObjectDepth = 64;
+
 bool exists(const std::string& path);
 // Instantiates under parent keeping the template's own local layout. Returns
-// nullptr when the template is missing or not valid JSON (logged). Problems in
-// the template are logged with file and path; what can be built is built.
+// nullptr when the template is missing, not valid JSON, nested too deep, or
+// holds a reference (an object or component by path) that does not resolve;
+// each is logged with file and path. Other problems in the template are logged
+// the same way and what can be built is built.
 GameObject* instantiate(const std::string& path, GameObject* parent = nullptr, std::vector<std::string>* problems = nullptr);
 // Loads a scene file: every object becomes a scene root.
 bool loadScene(const std::string& path, std::vector<std::string>* problems = nullptr);
