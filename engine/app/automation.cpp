@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -401,7 +402,8 @@ bool exec(const Line& L) {
   }
   if (cmd == "screenshot") {
     if (!need(2, "screenshot FILE.png")) return false;
-    pendingShot = s.screenshotDir + "/" + w[1];
+    // A path of its own (absolute) is kept; a relative one goes under --screenshot-dir.
+    pendingShot = std::filesystem::path(w[1]).is_absolute() ? w[1] : s.screenshotDir + "/" + w[1];
     return false;
   }
   if (cmd == "quit") {
@@ -496,6 +498,11 @@ bool loadText(const std::string& text, const std::string& name) {
 }
 
 bool load(const std::string& file, std::string& error) {
+  std::error_code ec;
+  auto st = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(st)) { error = "cannot read script " + file + ": no such file"; return false; }
+  if (std::filesystem::is_directory(st)) { error = "cannot read script " + file + ": it is a folder, not a script file"; return false; }
+  if (!std::filesystem::is_regular_file(st)) { error = "cannot read script " + file + ": not a regular file"; return false; }
   std::ifstream in(file);
   if (!in) { error = "cannot read script " + file; return false; }
   std::stringstream ss;

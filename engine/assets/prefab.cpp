@@ -25,6 +25,12 @@ namespace {
 
 std::map<std::string, std::shared_ptr<json>> cache_;
 
+// Added from static initialisers: a function-local static is there in time.
+std::vector<std::function<void(std::vector<std::string>&)>>& contentChecks() {
+  static std::vector<std::function<void(std::vector<std::string>&)>> checks;
+  return checks;
+}
+
 // Deepest chain of "children" in a template or scene, walked without recursion
 // so that a pathological file cannot overflow the stack here either.
 size_t objectDepth(const json& doc) {
@@ -310,8 +316,11 @@ std::vector<std::string> checkAll() {
     }
     GameObject::destroyAll();
   }
+  for (auto& check : contentChecks()) check(problems);
   return problems;
 }
+
+void addContentCheck(std::function<void(std::vector<std::string>&)> check) { contentChecks().push_back(std::move(check)); }
 
 void clearCache() { cache_.clear(); }
 

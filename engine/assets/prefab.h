@@ -10,6 +10,7 @@
 // ("Panel/Door", relative to the template root, "." the root) may point anywhere
 // in the same template. A scene file is {"objects": [node, ...]}.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,12 @@ bool exists(const std::string& path);
 GameObject* instantiate(const std::string& path, GameObject* parent = nullptr, std::vector<std::string>* problems = nullptr);
 // Loads a scene file: every object becomes a scene root.
 bool loadScene(const std::string& path, std::vector<std::string>* problems = nullptr);
-// Loads every template and scene under the resources root; returns the problems.
+// Loads every template and scene under the resources root, then runs the
+// checks added below; returns the problems.
 std::vector<std::string> checkAll();
+// A check of content that is not a template (the game adds its data files);
+// it appends one line per problem, naming the file.
+void addContentCheck(std::function<void(std::vector<std::string>& problems)> check);
 void clearCache();
 }  // namespace prefab
 
