@@ -303,8 +303,7 @@ int run(int argc, char** argv, const std::string& title) {
                           ? "no main scene: " + opts_.scene + " under " + where + " could not be loaded (see the log above)"
                           : "no main scene: " + opts_.scene + ".json was not found under " + where +
                                 " (start the game from its folder, or pass --content DIR)";
-    log::error(msg);
-    std::fprintf(stderr, "escape: %s\n", msg.c_str());
+    log::error(msg);  // on stderr and in the log file
     quit_ = true;
     exitCode_ = 1;
   }
