@@ -58,26 +58,31 @@ std::string getStr(const json& j, const char* key, const std::string& def) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : def;
 }
 
+// Parses a template or scene text; null (logged, and added to problems) when it
+// is not a JSON object or nests its objects too deep.
+std::shared_ptr<json> parseTemplate(const std::string& text, const std::string& path, std::vector<std::string>* problems) {
+  auto j = std::make_shared<json>(json::parse(text, nullptr, false));
+  std::string msg;
+  if (j->is_discarded() || !j->is_object()) {
+    msg = path + ": not a valid JSON object";
+  } else if (size_t d = objectDepth(*j); d > kMaxObjectDepth) {
+    msg = path + ": objects are nested " + std::to_string(d) + " deep, more than the " + std::to_string(kMaxObjectDepth) +
+          " a template may hold; the template is refused";
+  } else {
+    return j;
+  }
+  if (problems) problems->push_back(msg);
+  log::error(msg);
+  return nullptr;
+}
+
 std::shared_ptr<json> load(const std::string& path, std::vector<std::string>* problems) {
   auto it = cache_.find(path);
   if (it != cache_.end()) return it->second;
   auto text = res::loadText(path);
   if (!text) return nullptr;
-  auto j = std::make_shared<json>(json::parse(*text, nullptr, false));
-  if (j->is_discarded() || !j->is_object()) {
-    std::string msg = path + ": not a valid JSON object";
-    if (problems) problems->push_back(msg);
-    log::error(msg);
-    return nullptr;
-  }
-  if (size_t d = objectDepth(*j); d > kMaxObjectDepth) {
-    std::string msg = path + ": objects are nested " + std::to_string(d) + " deep, more than the " + std::to_string(kMaxObjectDepth) +
-                      " a template may hold; the template is refused";
-    if (problems) problems->push_back(msg);
-    log::error(msg);
-    return nullptr;
-  }
-  cache_[path] = j;
+  auto j = parseTemplate(*text, path, problems);
+  if (j) cache_[path] = j;
   return j;
 }
 
@@ -271,6 +276,12 @@ GameObject* instantiate(const std::string& path, GameObject* parent, std::vector
   auto j = load(path, problems);
   if (!j) return nullptr;
   return instantiateNode(*j, path, parent, problems);
+}
+
+GameObject* instantiateText(const std::string& text, const std::string& name, GameObject* parent, std::vector<std::string>* problems) {
+  auto j = parseTemplate(text, name, problems);
+  if (!j) return nullptr;
+  return instantiateNode(*j, name, parent, problems);
 }
 
 bool loadScene(const std::string& path, std::vector<std::string>* problems) {

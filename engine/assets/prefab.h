@@ -29,6 +29,9 @@ bool exists(const std::string& path);
 // each is logged with file and path. Other problems in the template are logged
 // the same way and what can be built is built.
 GameObject* instantiate(const std::string& path, GameObject* parent = nullptr, std::vector<std::string>* problems = nullptr);
+// The same from a template's text (not cached); `name` stands for the file in messages.
+GameObject* instantiateText(const std::string& text, const std::string& name, GameObject* parent = nullptr,
+                            std::vector<std::string>* problems = nullptr);
 // Loads a scene file: every object becomes a scene root.
 bool loadScene(const std::string& path, std::vector<std::string>* problems = nullptr);
 // Loads every template and scene under the resources root, then runs the
