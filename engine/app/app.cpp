@@ -59,7 +59,7 @@ bool intArg(const std::string& s, int& out) {
 std::string usage() {
   return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--lang TAG]\n"
          "              [--content DIR]... [--window WxH] [--fullscreen] [--console] [--ads SPEC]\n"
-         "              [--check-content] [--developer] [--help]\n";
+         "              [--check-content] [--developer] [--verbose] [--help]\n";
 }
 
 bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& err) {
@@ -77,6 +77,7 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
     else if (a == "--console") o.console = true;
     else if (a == "--fresh-data") o.freshData = true;
     else if (a == "--developer") o.developer = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--screenshot-dir") { if (!value(o.screenshotDir)) return false; }
@@ -232,6 +233,7 @@ int run(int argc, char** argv, const std::string& title) {
     std::printf("%s", usage().c_str());
     return 0;
   }
+  log::setDebug(opts_.verbose);
   res::setRoot(opts_.content);
   for (auto& extra : opts_.moreContent) res::addRoot(extra);
   registerEngineTypes();

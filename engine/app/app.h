@@ -22,6 +22,7 @@ struct Options {
   bool console = false;
   bool freshData = false;   // start from an empty data folder (tests)
   bool developer = false;   // developer shortcuts (the game decides which)
+  bool verbose = false;     // debug detail in the log (why a web request failed)
   bool help = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/registry.h"
+#include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/ads.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/open_url.h"
 #include "engine/platform/store.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
@@ -30,10 +32,12 @@ namespace {
 struct Line {
   std::string text;
   int number;
+  int file = 0;  // index into State::files
 };
 
 struct State {
   std::string name;
+  std::vector<std::string> files;  // the script and the files it included
   std::vector<Line> lines;
   size_t pc = 0;
   bool active = false;
@@ -55,6 +59,12 @@ struct State {
   int currentLine = 0;
   bool skipFailures = false;  // "on-failure skip": a failed command is logged and skipped
   int skipped = 0;
+  int currentFile = 0;
+  // wait-idle: until no finite tween and no timed routine runs
+  bool idleWait = false;
+  float idleDeadline = 0;
+  int idleFrames = 0;
+  int includes = 0;
 } s;
 
 // Game commands register from static initialisers, possibly before `s` exists.
@@ -90,7 +100,8 @@ void fail(const std::string& msg) {
     log::warning("automation: skipped line " + std::to_string(s.currentLine) + ": " + msg);
     return;
   }
-  std::fprintf(stderr, "%s:%d: %s\n", s.name.c_str(), s.currentLine, msg.c_str());
+  const std::string& file = s.currentFile < int(s.files.size()) ? s.files[s.currentFile] : s.name;
+  std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), s.currentLine, msg.c_str());
   log::error("automation: " + msg);
   s.exit = 1;
   s.done = true;
@@ -320,6 +331,21 @@ bool keyFromName(const std::string& spec, int& code, bool& ctrl, bool& shift) {
   return true;
 }
 
+// A script file's text; a missing file, a folder or anything not a regular file is an error.
+bool readScript(const std::string& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  auto st = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(st)) { error = "cannot read script " + file + ": no such file"; return false; }
+  if (std::filesystem::is_directory(st)) { error = "cannot read script " + file + ": it is a folder, not a script file"; return false; }
+  if (!std::filesystem::is_regular_file(st)) { error = "cannot read script " + file + ": not a regular file"; return false; }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) { error = "cannot read script " + file; return false; }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
 std::string pendingShot;
 
 // Reference coordinates (origin top-left, y down, as art is measured) to screen.
@@ -351,6 +377,7 @@ std::vector<GameObject*> tappables() {
 // Runs one command; returns true when the next command may follow in the same frame.
 bool exec(const Line& L) {
   s.currentLine = L.number;
+  s.currentFile = L.file;
   auto w = split(L.text);
   if (w.empty() || w[0][0] == '#') return true;
   const std::string& cmd = w[0];
@@ -448,6 +475,38 @@ bool exec(const Line& L) {
     s.untilTime = time::now() + std::strtof(w[1].c_str(), nullptr);
     return false;
   }
+  if (cmd == "wait-idle") {
+    float timeout = w.size() > 1 ? std::strtof(w[1].c_str(), nullptr) : 10.0f;
+    s.idleWait = true;
+    s.idleDeadline = time::now() + timeout;
+    s.idleFrames = 0;
+    return false;
+  }
+  if (cmd == "include") {
+    if (!need(2, "include FILE")) return false;
+    if (++s.includes > 256) { fail("include: too many includes (a file including itself?)"); return false; }
+    std::string path = restAfter(L.text, 1);
+    if (path.empty() || path[0] != '/') {
+      const std::string& from = L.file < int(s.files.size()) ? s.files[L.file] : s.name;
+      size_t slash = from.find_last_of('/');
+      if (slash != std::string::npos) path = from.substr(0, slash + 1) + path;
+    }
+    std::string body, why;
+    if (!readScript(path, body, why)) { fail("include: " + why); return false; }
+    std::istringstream in(body);
+    int index = int(s.files.size());
+    s.files.push_back(path);
+    std::vector<Line> ins;
+    std::string text;
+    int n = 0;
+    while (std::getline(in, text)) {
+      ++n;
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      ins.push_back({text, n, index});
+    }
+    s.lines.insert(s.lines.begin() + long(s.pc), ins.begin(), ins.end());
+    return true;
+  }
   if (cmd == "frames") {
     if (!need(2, "frames N")) return false;
     s.untilFrame = time::frameCount() + uint64_t(std::max(0, std::atoi(w[1].c_str())));
@@ -483,7 +542,7 @@ bool exec(const Line& L) {
     std::vector<std::string> next;
     if (!it->second(w, restAfter(L.text, 1), next, err)) { fail(cmd + ": " + err); return false; }
     std::vector<Line> ins;
-    for (auto& n : next) ins.push_back({n, L.number});
+    for (auto& n : next) ins.push_back({n, L.number, L.file});
     s.lines.insert(s.lines.begin() + long(s.pc), ins.begin(), ins.end());
     return true;
   }
@@ -537,13 +596,14 @@ bool loadText(const std::string& text, const std::string& name) {
   reset();
   s.screenshotDir = dir;
   s.name = name;
+  s.files = {name};
   std::istringstream in(text);
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    s.lines.push_back({line, n});
+    s.lines.push_back({line, n, 0});
   }
   s.active = true;
   s.logListener = log::addListener([](const std::string& m, const std::string&, LogType) { s.logs.push_back(m); });
@@ -551,16 +611,9 @@ bool loadText(const std::string& text, const std::string& name) {
 }
 
 bool load(const std::string& file, std::string& error) {
-  std::error_code ec;
-  auto st = std::filesystem::status(file, ec);
-  if (ec || !std::filesystem::exists(st)) { error = "cannot read script " + file + ": no such file"; return false; }
-  if (std::filesystem::is_directory(st)) { error = "cannot read script " + file + ": it is a folder, not a script file"; return false; }
-  if (!std::filesystem::is_regular_file(st)) { error = "cannot read script " + file + ": not a regular file"; return false; }
-  std::ifstream in(file);
-  if (!in) { error = "cannot read script " + file; return false; }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadText(ss.str(), file);
+  std::string text;
+  if (!readScript(file, text, error)) return false;
+  return loadText(text, file);
 }
 
 bool active() { return s.active; }
@@ -602,11 +655,26 @@ void step() {
     if (time::frameCount() < s.untilFrame) return;
     s.untilFrame = 0;
   }
+  if (s.idleWait) {
+    // Idle on two checks in a row: a completion may start the next step a frame later.
+    bool idle = tween::finitePlayingCount() == 0 && routines::timedCount() == 0;
+    s.idleFrames = idle ? s.idleFrames + 1 : 0;
+    if (s.idleFrames < 2) {
+      if (time::now() > s.idleDeadline) {
+        fail("wait-idle: still busy after the timeout (" + std::to_string(tween::finitePlayingCount()) + " tween(s), " +
+             std::to_string(routines::timedCount()) + " routine(s) running)");
+        s.idleWait = false;  // with on-failure skip the script goes on
+      }
+      return;
+    }
+    s.idleWait = false;
+  }
   while (s.pc < s.lines.size() && !s.done) {
     const Line L = s.lines[s.pc++];
     if (!exec(L)) break;
   }
-  if (s.pc >= s.lines.size() && !s.done && !s.releasePending && s.dragPath.empty() && s.untilTime < 0 && !s.untilFrame && pendingShot.empty()) {
+  if (s.pc >= s.lines.size() && !s.done && !s.releasePending && s.dragPath.empty() && s.untilTime < 0 && !s.untilFrame &&
+      !s.idleWait && pendingShot.empty()) {
     if (s.skipFailures) log::info("automation: " + std::to_string(s.skipped) + " failed command(s) were skipped");
     s.done = true;
     app::requestQuit(s.exit);

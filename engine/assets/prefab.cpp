@@ -14,9 +14,27 @@ namespace fs = std::filesystem;
 
 namespace eng {
 
+// "no object at path 'X'", with what the path is relative to and a likely fix.
+std::string missingPathMessage(const std::string& path, const GameObject* root) {
+  std::string msg = "no object at path '" + path + "'";
+  if (!root) return msg;
+  msg += " (paths are relative to the template's root object '" + root->name() + "'";
+  const std::string prefix = root->name() + "/";
+  if (path.rfind(prefix, 0) == 0) msg += "; drop the leading '" + prefix + "'";
+  else if (path.size() > 1 && path[0] == '/') msg += "; drop the leading '/'";
+  std::string kids;
+  int n = 0;
+  for (GameObject* c : root->children()) {
+    if (n++ == 8) { kids += ", ..."; break; }
+    kids += (kids.empty() ? "" : ", ") + c->name();
+  }
+  if (!kids.empty()) msg += "; its children: " + kids;
+  return msg + ")";
+}
+
 GameObject* bindObjectPath(const std::string& path, const BindContext& ctx) {
   GameObject* g = ctx.root ? ctx.root->find(path) : nullptr;
-  if (!g) ctx.unresolvedReference("no object at path '" + path + "'");
+  if (!g) ctx.unresolvedReference(missingPathMessage(path, ctx.root));
   return g;
 }
 
@@ -188,7 +206,7 @@ void bindEvents(GameObject* g, const json& events, const BindContext& c) {
     if (e.contains("target")) {
       if (!e["target"].is_string()) { c.error("event target must be a path"); continue; }
       targetObj = c.root->find(e["target"].get<std::string>());
-      if (!targetObj) { c.error("no object at path '" + e["target"].get<std::string>() + "'"); continue; }
+      if (!targetObj) { c.error("event target: " + missingPathMessage(e["target"].get<std::string>(), c.root)); continue; }
       for (auto& comp : targetObj->components())
         if (comp->typeInfo() && comp->typeInfo()->derivesFrom(t)) { b.target = comp.get(); break; }
     } else {

@@ -16,6 +16,7 @@ struct RoutineState {
   std::string name;
   Routine::Handle h;
   bool dead = false;
+  bool ambient = false;  // endless background work that automation does not wait for
 };
 
 namespace {
@@ -152,6 +153,18 @@ void tick() {
 size_t count() {
   size_t n = 0;
   for (auto& s : all()) n += !s->dead;
+  return n;
+}
+
+void setAmbient(const RoutineHandle& h, bool on) {
+  if (auto s = h.state.lock()) s->ambient = on;
+}
+
+size_t timedCount() {
+  using W = Routine::promise_type::Wait;
+  size_t n = 0;
+  for (auto& s : all())
+    if (!s->dead && !s->ambient && s->h && s->h.promise().wait != W::Until) ++n;
   return n;
 }
 

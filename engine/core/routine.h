@@ -80,6 +80,11 @@ void stopNamed(Component* owner, const std::string& name);
 void stopAll(Component* owner);
 void tick();  // resume every routine whose wait is over (main loop, once per frame)
 size_t count();
+// Marks a routine as endless background work (a flickering light): automation's
+// wait-idle does not wait for it.
+void setAmbient(const RoutineHandle& h, bool on);
+// Routines that are waiting on time or frames (not on a condition) and not ambient.
+size_t timedCount();
 void clear();
 }  // namespace routines
 

@@ -11,6 +11,7 @@ struct State {
   int next = 1;
   FILE* file = nullptr;
   bool quiet = false;
+  bool debug = false;
 };
 State& st() {
   static State s;
@@ -45,6 +46,11 @@ void write(LogType type, std::string_view msg, std::string_view stackTrace) {
 void info(std::string_view msg) { write(LogType::Log, msg); }
 void warning(std::string_view msg) { write(LogType::Warning, msg); }
 void error(std::string_view msg) { write(LogType::Error, msg); }
+void debug(std::string_view msg) {
+  if (st().debug) write(LogType::Log, std::string("debug: ") + std::string(msg));
+}
+void setDebug(bool on) { st().debug = on; }
+bool debugEnabled() { return st().debug; }
 
 int addListener(LogListener fn) {
   int id = st().next++;

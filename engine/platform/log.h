@@ -16,6 +16,11 @@ namespace log {
 void info(std::string_view msg);
 void warning(std::string_view msg);
 void error(std::string_view msg);
+// Detail for developers (why a web request failed, ...): dropped unless debug
+// output is on (the --verbose flag); then written like info.
+void debug(std::string_view msg);
+void setDebug(bool on);
+bool debugEnabled();
 void write(LogType type, std::string_view msg, std::string_view stackTrace = {});
 
 // Listeners are called on the calling thread (always the main thread in this

@@ -193,7 +193,8 @@ void poll() {
     if (it == s.transfers.end()) continue;
     std::unique_ptr<Transfer> t = std::move(it->second);
     s.transfers.erase(it);
-    if (!t->result.ok) log::warning("web: GET " + t->url + " failed: " + t->result.error);
+    // A failed request is silent for the player and the log; the reason is developer detail.
+    if (!t->result.ok) log::debug("web: GET " + t->url + " failed: " + t->result.error);
     if (t->done) t->done(t->result);
   }
 }

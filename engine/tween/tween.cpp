@@ -515,6 +515,13 @@ int playingCount() {
   return n;
 }
 
+int finitePlayingCount() {
+  int n = 0;
+  for (auto& t : TweenCore::reg().list)
+    if (!TweenCore::gone(*t) && t->isPlaying() && !t->isEndless()) ++n;
+  return n;
+}
+
 void killAll() {
   auto& r = TweenCore::reg();
   if (r.updating) {

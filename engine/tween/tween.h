@@ -121,6 +121,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool isPlaying() const { return !dead_ && !nested_ && playing_ && !finished_; }
   bool isComplete() const { return finished_; }  // played to its end (kept, or just discarded)
   bool isInSequence() const { return nested_; }
+  bool isEndless() const { return loops_ < 0; }
   int completedLoops() const { return loop_; }  // during play: loops finished so far
   float duration() const { return dur_; }       // of one loop, without the delay
   const void* targetKey() const { return key_; }
@@ -271,6 +272,8 @@ void update(float dt);
 int activeCount();
 // Tweens that are running now (not paused, not finished): the window loop idles when there are none.
 int playingCount();
+// Of those, the ones that will end by themselves (not endless loops): automation waits for them.
+int finitePlayingCount();
 
 // Kills every tween at once, without callbacks (engine shutdown, tests).
 void killAll();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/app/app.h"
+#include "engine/app/automation.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "engine/platform/open_url.h"
@@ -165,7 +166,36 @@ void MissionItem::Btn_ItemClick() {
 }
 
 namespace {
+// goto-level N: levels 1..N unlocked as if they had been played, and the start
+// window paged to level N through its own arrow button. The script taps Start.
+bool gotoLevelCommand(const std::vector<std::string>& args, const std::string&, std::vector<std::string>& next, std::string& error) {
+  int n = args.size() > 1 ? std::atoi(args[1].c_str()) : 0;
+  if (n < 1 || n > kMissionCount) {
+    error = "usage: goto-level N (1.." + std::to_string(kMissionCount) + ")";
+    return false;
+  }
+  auto* w = dynamic_cast<Window_Start*>(Registry::firstOfType("Window_Start", false));
+  if (!w) {
+    // Right after launch the window is not built yet: try again next frame, for up to 5 s.
+    int tries = args.size() > 2 ? std::atoi(args[2].c_str()) : 0;
+    if (tries >= 300) {
+      error = "the start window is not open";
+      return false;
+    }
+    next.push_back("frames 1");
+    next.push_back("goto-level " + args[1] + " " + std::to_string(tries + 1));
+    return true;
+  }
+  for (int i = 0; i < n; ++i) KeyValueStore::instance().setInt(MissionNameText(MissionName(i)), 1);
+  w->RefreshMission();
+  for (int k = (n - 1 - w->m_index + kMissionCount) % kMissionCount; k > 0; --k) next.push_back("tap @Window_Start.Btn_Next");
+  next.push_back("wait-idle");
+  next.push_back("expect Window_Start.m_MissionIndexText text Lv." + std::to_string(n));
+  return true;
+}
+
 const bool kRegistered = [] {
+  automation::registerCommand("goto-level", gotoLevelCommand);
   TypeBuilder<Window_Start, WindowBase>("Window_Start")
       .field("m_MissionImage", &Window_Start::m_MissionImage)
       .field("m_StartImage", &Window_Start::m_StartImage)

@@ -82,7 +82,7 @@ TEST_F(TemplateTest, BrokenTemplateReportsFileAndPathAndStillLoads) {
   auto all = prefab::checkAll();
   EXPECT_TRUE(mentions(all, "Prefabs/Truncated", "not a valid JSON object"));
   EXPECT_TRUE(mentions(all, "Prefabs/Bad", "NoSuchType"));
-  EXPECT_TRUE(mentions(all, "Prefabs/BadRef", "BadRef/Board SampleBoard.m_Label: no object at path 'Lable'"));
+  EXPECT_TRUE(mentions(all, "Prefabs/BadRef", "BadRef/Board SampleBoard.m_Label: no object at path 'BadRef/Label'"));
 }
 
 // A reference that does not resolve (a typo in a path, or an object without
@@ -91,7 +91,9 @@ TEST_F(TemplateTest, UnresolvedReferenceRefusesTheTemplate) {
   res::setRoot(std::string(ESCAPE_SOURCE_DIR) + "/tests/fixtures/broken");
   std::vector<std::string> problems;
   EXPECT_EQ(prefab::instantiate("Prefabs/BadRef", nullptr, &problems), nullptr);
-  EXPECT_TRUE(mentions(problems, "Prefabs/BadRef: BadRef/Board SampleBoard.m_Label", "no object at path 'Lable'"));
+  EXPECT_TRUE(mentions(problems, "Prefabs/BadRef: BadRef/Board SampleBoard.m_Label", "no object at path 'BadRef/Label'"));
+  // The usual slip, a path written from the root's own name: the message says what paths are relative to.
+  EXPECT_TRUE(mentions(problems, "BadRef/Label", "relative to the template's root object 'BadRef'; drop the leading 'BadRef/'"));
   EXPECT_TRUE(mentions(problems, "Prefabs/BadRef: BadRef/Board2 SampleBoard.m_Label", "object 'Img' has no component of the field's type"));
   EXPECT_TRUE(mentions(problems, "Prefabs/BadRef", "refused"));
   GameObject::flushDestroyed();

@@ -346,16 +346,24 @@ TEST_F(WebTest, HttpsVerifiesCertificates) {
 #endif
 }
 
-TEST_F(WebTest, FailuresAreLogged) {
-  std::vector<std::string> warnings;
-  int id = eng::log::addListener([&](const std::string& m, const std::string&, eng::LogType t) {
-    if (t == eng::LogType::Warning) warnings.push_back(m);
-  });
-  auto r = fetch(server_.url("/no-such-page"));
-  eng::log::removeListener(id);
-  ASSERT_TRUE(r);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("HTTP 404"), std::string::npos);
+// A failed request is silent in the log; its reason shows only with debug output on.
+TEST_F(WebTest, FailuresAreSilentUnlessDebugging) {
+  for (bool debug : {false, true}) {
+    std::vector<std::string> messages;
+    int id = eng::log::addListener([&](const std::string& m, const std::string&, eng::LogType) { messages.push_back(m); });
+    eng::log::setDebug(debug);
+    auto r = fetch(server_.url("/no-such-page"));
+    eng::log::setDebug(false);
+    eng::log::removeListener(id);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->ok);
+    if (!debug) {
+      EXPECT_TRUE(messages.empty()) << messages.front();
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("HTTP 404"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

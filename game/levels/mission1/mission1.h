@@ -86,11 +86,3 @@ class Pop1_PaperCombi : public BagPopBase {
   unsigned pointerHandlers() const override { return eng::kHandlesClick; }
   void onPointerClick(const eng::PointerEvent&) override;
 };
-
-// Shared steps of the level's handlers.
-namespace mission1 {
-// Gives a new item (no big picture) to the level's bag, flying in with the chime.
-void Give(MissionBase* mission, const std::string& name, ItemType type, const eng::SpritePtr& sprite);
-// An image already shown (or fading in): the change it marks has happened.
-inline bool Shown(const eng::Image* image) { return image && image->alpha() > 0.001f; }
-}

@@ -2,66 +2,64 @@
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
 #include "game/levels/mission1/mission1.h"
-#include "game/ui/extension.h"
-
-using namespace Extension;
+#include "game/mission/level_steps.h"
 
 // The drawer and the computer stay hotspots after use; their handlers run once,
 // or a second tap would bring back a hammer or a paper already taken.
 void Panel1_Table::Btn_OpenTable() {
-  if (mission1::Shown(m_TableOpenIamge)) return;
-  ShowImage(m_TableOpenIamge, false);
-  ShowImage(m_HammerImage, true);
-  Visiable(m_Mission->m_TableOpenIamge);
-  Visiable(m_Mission->m_HammerImage);
+  if (level::Shown(m_TableOpenIamge)) return;
+  level::ShowUntappable(m_TableOpenIamge);
+  level::ShowTappable(m_HammerImage);
+  level::MirrorShow(m_Mission->m_TableOpenIamge);
+  level::MirrorShow(m_Mission->m_HammerImage);
 }
 
 void Panel1_Table::Btn_GetHammer() {
-  mission1::Give(m_Mission, "Hammer", ItemType::Normal, m_HammerSprite);
-  HideImage(m_HammerImage, false);
-  InVisiable(m_Mission->m_HammerImage);
+  level::Give(m_Mission, "Hammer", ItemType::Normal, m_HammerSprite);
+  level::Hide(m_HammerImage);
+  level::MirrorHide(m_Mission->m_HammerImage);
 }
 
 void Panel1_Table::Btn_BrokenComputer() {
-  if (mission1::Shown(m_ComputerBrokenImage)) return;
-  if (!m_Mission->m_Bag()->IsSelect("Hammer")) return;
-  m_Mission->m_Bag()->UseItem(false);
-  ShowImage(m_ComputerBrokenImage, false);
-  ShowImage(m_ComputerPaperImage, true);
-  Visiable(m_Mission->m_ComputerBrokenImage);
-  Visiable(m_Mission->m_ComputerPaperImage);
+  if (level::Shown(m_ComputerBrokenImage)) return;
+  if (!level::Needs(m_Mission, "Hammer")) return;
+  level::Keep(m_Mission);
+  level::ShowUntappable(m_ComputerBrokenImage);
+  level::ShowTappable(m_ComputerPaperImage);
+  level::MirrorShow(m_Mission->m_ComputerBrokenImage);
+  level::MirrorShow(m_Mission->m_ComputerPaperImage);
 }
 
 void Panel1_Table::Btn_GetPaper() {
-  mission1::Give(m_Mission, "ComputerPaper", ItemType::Normal, m_ComputerPaperSprite);
-  HideImage(m_ComputerPaperImage, false);
-  InVisiable(m_Mission->m_ComputerPaperImage);
+  level::Give(m_Mission, "ComputerPaper", ItemType::Normal, m_ComputerPaperSprite);
+  level::Hide(m_ComputerPaperImage);
+  level::MirrorHide(m_Mission->m_ComputerPaperImage);
 }
 
 void Panel1_Table::Btn_GetCamera() {
-  mission1::Give(m_Mission, "Camera", ItemType::Normal, m_CameraSprite);
-  HideImage(m_CameraImage, false);
-  InVisiable(m_Mission->m_CameraImage);
+  level::Give(m_Mission, "Camera", ItemType::Normal, m_CameraSprite);
+  level::Hide(m_CameraImage);
+  level::MirrorHide(m_Mission->m_CameraImage);
 }
 
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel1_Table, PanelBase>("Panel1_Table")
-      .field("m_DoorOpenImage", &Panel1_Table::m_DoorOpenImage)
-      .field("m_TableOpenIamge", &Panel1_Table::m_TableOpenIamge)
-      .field("m_HammerImage", &Panel1_Table::m_HammerImage)
-      .field("m_ComputerBrokenImage", &Panel1_Table::m_ComputerBrokenImage)
-      .field("m_ComputerPaperImage", &Panel1_Table::m_ComputerPaperImage)
-      .field("m_CameraImage", &Panel1_Table::m_CameraImage)
-      .field("m_HammerSprite", &Panel1_Table::m_HammerSprite)
-      .field("m_ComputerPaperSprite", &Panel1_Table::m_ComputerPaperSprite)
-      .field("m_CameraSprite", &Panel1_Table::m_CameraSprite)
-      .field("m_Mission", &Panel1_Table::m_Mission)
-      .method("Btn_OpenTable", &Panel1_Table::Btn_OpenTable)
-      .method("Btn_GetHammer", &Panel1_Table::Btn_GetHammer)
-      .method("Btn_BrokenComputer", &Panel1_Table::Btn_BrokenComputer)
-      .method("Btn_GetPaper", &Panel1_Table::Btn_GetPaper)
-      .method("Btn_GetCamera", &Panel1_Table::Btn_GetCamera);
+      LEVEL_FIELD(Panel1_Table, m_DoorOpenImage)
+      LEVEL_FIELD(Panel1_Table, m_TableOpenIamge)
+      LEVEL_FIELD(Panel1_Table, m_HammerImage)
+      LEVEL_FIELD(Panel1_Table, m_ComputerBrokenImage)
+      LEVEL_FIELD(Panel1_Table, m_ComputerPaperImage)
+      LEVEL_FIELD(Panel1_Table, m_CameraImage)
+      LEVEL_FIELD(Panel1_Table, m_HammerSprite)
+      LEVEL_FIELD(Panel1_Table, m_ComputerPaperSprite)
+      LEVEL_FIELD(Panel1_Table, m_CameraSprite)
+      LEVEL_FIELD(Panel1_Table, m_Mission)
+      LEVEL_METHOD(Panel1_Table, Btn_OpenTable)
+      LEVEL_METHOD(Panel1_Table, Btn_GetHammer)
+      LEVEL_METHOD(Panel1_Table, Btn_BrokenComputer)
+      LEVEL_METHOD(Panel1_Table, Btn_GetPaper)
+      LEVEL_METHOD(Panel1_Table, Btn_GetCamera);
   return true;
 }();
 }  // namespace

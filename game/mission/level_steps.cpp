@@ -1,0 +1,54 @@
+#include "game/mission/level_steps.h"
+
+#include "game/bag/window_bag.h"
+#include "game/core/managers.h"
+#include "game/mission/mission.h"
+#include "game/ui/extension.h"
+
+namespace level {
+
+Window_Bag* Bag(MissionBase* mission) {
+  if (!mission && MissionManager::Instance()) mission = MissionManager::Instance()->m_MissionNow();
+  return mission ? mission->m_Bag() : nullptr;
+}
+
+ItemInfoPtr Give(MissionBase* mission, const std::string& name, ItemType type, const eng::SpritePtr& sprite,
+                 const eng::SpritePtr& bigSprite) {
+  Window_Bag* bag = Bag(mission);
+  if (!bag) return nullptr;
+  auto info = std::make_shared<ItemInfo>(name, sprite, type, bigSprite);
+  bag->GetItem(info, true);
+  return info;
+}
+
+bool Needs(MissionBase* mission, const std::string& name) {
+  Window_Bag* bag = Bag(mission);
+  return bag && bag->IsSelect(name);
+}
+
+void Keep(MissionBase* mission) {
+  if (Window_Bag* bag = Bag(mission)) bag->UseItem(false);
+}
+
+void Consume(MissionBase* mission) {
+  if (Window_Bag* bag = Bag(mission)) bag->UseItem(true);
+}
+
+void Show(eng::Image* image) { Extension::ShowImage(image); }
+void ShowTappable(eng::Image* image) { Extension::ShowImage(image, true); }
+void ShowUntappable(eng::Image* image) { Extension::ShowImage(image, false); }
+void Hide(eng::Image* image) { Extension::HideImage(image, false); }
+void MirrorShow(eng::Graphic* g) { Extension::Visiable(g); }
+void MirrorHide(eng::Graphic* g) { Extension::InVisiable(g); }
+
+void SetTappable(eng::Graphic* g, bool on) {
+  if (g) g->setRaycastTarget(on);
+}
+
+bool Shown(const eng::Graphic* g) { return g && g->alpha() > 0.001f; }
+
+void Finish() {
+  if (GameManager::Instance()) GameManager::Instance()->GoNext();
+}
+
+}  // namespace level

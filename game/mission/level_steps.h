@@ -1,0 +1,75 @@
+// The steps every level script is written in: give an item, check and use the
+// selected one, show and hide the layers of a view, finish the level. Each
+// step tolerates a missing object (a template whose reference did not
+// resolve), so a broken layout never crashes a handler.
+//
+//   void Panel3_Window::Btn_SetTip() {
+//     if (!level::Needs(m_Mission, "PaperTea")) return;
+//     level::ShowUntappable(m_TipImage);
+//     level::Consume(m_Mission);
+//     level::MirrorShow(m_Mission->m_WindowTipImage);
+//   }
+#pragma once
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "game/bag/item_info.h"
+
+class MissionBase;
+class Window_Bag;
+
+namespace level {
+
+// The bag of `mission`, or of the open level when `mission` is null.
+Window_Bag* Bag(MissionBase* mission = nullptr);
+
+// give: a new item record flies into the bag with the pick-up sound.
+ItemInfoPtr Give(MissionBase* mission, const std::string& name, ItemType type, const eng::SpritePtr& sprite,
+                 const eng::SpritePtr& bigSprite = nullptr);
+// needs N selected: true only when exactly N (case-sensitive) is selected.
+bool Needs(MissionBase* mission, const std::string& name);
+// Deselects the selected item; it stays in the bag.
+void Keep(MissionBase* mission);
+// Deselects the selected item and removes it from the bag.
+void Consume(MissionBase* mission);
+
+// Fades over 1 s. Show leaves the tap setting alone; ShowTappable and
+// ShowUntappable set it; Hide fades out and stops the image taking taps.
+void Show(eng::Image* image);
+void ShowTappable(eng::Image* image);
+void ShowUntappable(eng::Image* image);
+void Hide(eng::Image* image);
+// Alpha 1 or 0 at once, tap setting unchanged: keeps another view of the same
+// object in step with the view where the change happened.
+void MirrorShow(eng::Graphic* g);
+void MirrorHide(eng::Graphic* g);
+void SetTappable(eng::Graphic* g, bool on);
+// The image is shown, or fading in: the change it marks has happened.
+bool Shown(const eng::Graphic* g);
+
+// Leaves the level through the door: the next level, or the congratulation.
+void Finish();
+
+// For a handler that must act only once: `if (!m_Done()) return;` is true the
+// first time and false ever after. Lives as long as the script that holds it.
+class Once {
+ public:
+  bool operator()() {
+    if (used_) return false;
+    used_ = true;
+    return true;
+  }
+  bool used() const { return used_; }
+
+ private:
+  bool used_ = false;
+};
+
+}  // namespace level
+
+// Registration without repeating each name as a string:
+//   eng::TypeBuilder<Pop3_TV, PopBase>("Pop3_TV")
+//       LEVEL_FIELD(Pop3_TV, m_TVOpenImage)
+//       LEVEL_METHOD(Pop3_TV, Btn_OpenTV);
+#define LEVEL_FIELD(Type, name) .field(#name, &Type::name)
+#define LEVEL_METHOD(Type, name) .method(#name, &Type::name)
