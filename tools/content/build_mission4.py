@@ -27,7 +27,7 @@ def room():
 def login_input():
     # The one-line password input: only its text takes taps, and only once the computer is on.
     box = at(420, 266, 280, 54)
-    inner = {"pos": [0, 0], "size": [252, 54]}
+    inner = {"pos": [0, 0], "size": [280, 54]}
     field = {"type": "InputField", "textComponent": "ComputerPanel/LoginInput/Text",
              "placeholder": "ComputerPanel/LoginInput/Placeholder", "characterLimit": 12}
     return node("LoginInput", box, [field], [
