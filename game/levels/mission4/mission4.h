@@ -1,8 +1,6 @@
 // Level 4: a bedroom-study. The drawing under the pillow gives the computer's
 // password; after login the screen's music picture gives the door code.
 #pragma once
-#include <string>
-
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "game/mission/mission.h"

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "engine/core/registry.h"
 #include "game/levels/mission4/mission4.h"
