@@ -58,7 +58,8 @@ bool intArg(const std::string& s, int& out) {
 
 std::string usage() {
   return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--lang TAG]\n"
-         "              [--content DIR]... [--window WxH] [--fullscreen] [--console] [--ads SPEC]\n"
+         "              [--content DIR]... [--window WxH] [--fullscreen] [--renderer auto|software|gpu]\n"
+         "              [--console] [--ads SPEC]\n"
          "              [--check-content] [--developer] [--verbose] [--help]\n";
 }
 
@@ -92,6 +93,17 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
     }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--ads") { if (!value(o.ads)) return false; }
+    else if (a == "--renderer") {
+      std::string v;
+      if (!value(v)) return false;
+      if (v == "auto") o.renderer = RenderPath::Auto;
+      else if (v == "software") o.renderer = RenderPath::Software;
+      else if (v == "gpu") o.renderer = RenderPath::Accelerated;
+      else {
+        err = "--renderer takes auto, software or gpu, got " + v;
+        return false;
+      }
+    }
     else if (a == "--window") {
       std::string v;
       if (!value(v)) return false;
@@ -274,7 +286,7 @@ int run(int argc, char** argv, const std::string& title) {
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH, wflags);
   Renderer renderer;
   renderer_ = &renderer;
-  bool ok = headless ? renderer.initHeadless(opts_.windowW, opts_.windowH) : (window_ && renderer.initWindow(window_, true));
+  bool ok = headless ? renderer.initHeadless(opts_.windowW, opts_.windowH) : (window_ && renderer.initWindow(window_, true, opts_.renderer));
   if (!ok) {
     std::fprintf(stderr, "No renderer: %s\n", SDL_GetError());
     return 1;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/renderer.h"
+
 namespace eng::app {
 
 struct Options {
@@ -18,6 +20,7 @@ struct Options {
   std::string ads;          // ad stand-in settings, "reward=ready,video=none,banner=loaded"
   int windowW = 1280, windowH = 720;
   bool fullscreen = false;
+  RenderPath renderer = RenderPath::Auto;  // --renderer auto|software|gpu (windows only)
   bool checkContent = false;
   bool console = false;
   bool freshData = false;   // start from an empty data folder (tests)

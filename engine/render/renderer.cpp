@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "engine/assets/resources.h"
 #include "engine/render/text_raster.h"
@@ -29,11 +31,71 @@ Renderer::~Renderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-bool Renderer::initWindow(SDL_Window* win, bool vsync) {
+bool isSoftwareGl(const std::string& glRenderer) {
+  std::string s;
+  for (char c : glRenderer) s += char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (s.find(name) != std::string::npos) return true;
+  return false;
+}
+
+RenderPath choosePath(RenderPath wanted, const std::string& glRenderer) {
+  if (wanted != RenderPath::Auto) return wanted;
+  return isSoftwareGl(glRenderer) ? RenderPath::Software : RenderPath::Accelerated;
+}
+
+namespace {
+// The GL_RENDERER string of the current context, or "" when the renderer is not GL.
+std::string glRendererOf(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* s = getString ? getString(kGlRenderer) : nullptr;
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+SDL_Renderer* createSoftware(SDL_Window* win) {
+  // Without this SDL presents the window surface through a GL texture, which on a
+  // software GL driver costs as much as drawing: blit straight to the window instead.
+  // Read when the window's surface is first made, so it must be set before.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+}
+}  // namespace
+
+bool Renderer::initWindow(SDL_Window* win, bool vsync, RenderPath path) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  r_ = SDL_CreateRenderer(win, -1, flags);
-  if (!r_) r_ = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  std::string why;
+  if (path != RenderPath::Software) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r_ = SDL_CreateRenderer(win, -1, flags);
+    if (r_) {
+      std::string gl = glRendererOf(r_);
+      if (choosePath(path, gl) == RenderPath::Software) {
+        why = "the GL driver \"" + gl + "\" rasterises on the CPU";
+        SDL_DestroyRenderer(r_);
+        r_ = nullptr;
+      } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(r_, &info);
+        log::info(std::string("renderer: accelerated (") + (info.name ? info.name : "?") + (gl.empty() ? "" : ", " + gl) +
+                  (path == RenderPath::Accelerated ? ", forced" : "") + ")");
+      }
+    } else {
+      why = std::string("no accelerated renderer: ") + SDL_GetError();
+    }
+  } else {
+    why = "forced";
+  }
+  if (!r_) {
+    r_ = createSoftware(win);
+    if (r_) {
+      software_ = true;
+      log::info("renderer: software, framebuffer acceleration off (" + why + ")");
+    }
+  }
   if (!r_) {
     log::error(std::string("No renderer: ") + SDL_GetError());
     return false;
@@ -49,6 +111,7 @@ bool Renderer::initHeadless(int w, int h) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) return false;
   r_ = SDL_CreateSoftwareRenderer(surface_);
+  software_ = true;
   if (!r_) {
     log::error(std::string("No software renderer: ") + SDL_GetError());
     return false;

@@ -15,10 +15,23 @@ namespace eng {
 
 struct Sprite;
 
+// Which SDL renderer draws into a window. Auto takes the accelerated one unless
+// its GL driver is a software rasteriser: shading every pixel on the CPU through
+// GL costs several times what SDL's own software renderer does.
+enum class RenderPath { Auto, Software, Accelerated };
+
+// Whether a GL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
+bool isSoftwareGl(const std::string& glRenderer);
+// The path to take: forced, or for Auto from the GL renderer string of the accelerated
+// renderer (empty when it does not run on GL, which counts as hardware).
+RenderPath choosePath(RenderPath wanted, const std::string& glRenderer);
+
 class Renderer {
  public:
   ~Renderer();
-  bool initWindow(SDL_Window* win, bool vsync);
+  bool initWindow(SDL_Window* win, bool vsync, RenderPath path = RenderPath::Auto);
+  // True when a window is drawn by SDL's software renderer (always true headless).
+  bool softwarePath() const { return software_; }
   bool initHeadless(int w, int h);
   static Renderer* current();
 
@@ -49,6 +62,7 @@ class Renderer {
   void applyClip();
   SDL_Renderer* r_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  bool software_ = false;
   int w_ = 0, h_ = 0;
   uint64_t frame_ = 0;
   size_t draws_ = 0;
