@@ -22,6 +22,16 @@ struct TweenCore {
 
   static void step(Tween& t, float dt) {
     if (gone(t)) return;
+    // The common frame of a running value tween: inside a loop, no callback due.
+    // The same as advance() does for it, without the calls around it.
+    if (t.playing_ && !t.finished_ && t.begun_ && t.delayLeft_ <= 0 && !t.timeline_) {
+      const float pos = t.pos_ + dt;
+      if (pos < t.dur_) {
+        t.pos_ = pos;
+        t.showValue(t.loop_, pos);
+        return;
+      }
+    }
     if (!t.playing_ || t.finished_ || t.delayLeft_ > 0) {
       // Nothing is written now, but a dead target still ends the tween so that
       // paused and kept tweens of destroyed objects do not pile up.
@@ -72,20 +82,10 @@ struct TweenCore {
   static void die(Tween& t) { t.die(); }
 };
 
-namespace {
-
-bool ownsToken(const LifeToken& t) {
-  // An empty weak_ptr shares no owner with anything; an expired one still does.
-  LifeToken none;
-  return t.owner_before(none) || none.owner_before(t);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- Tween
 
 Tween::Tween(const void* key, LifeToken token, float duration)
-    : key_(key), token_(std::move(token)), tracked_(ownsToken(token_)),
+    : key_(key), token_(std::move(token)), tracked_(token_.tracked()),
       dur_(std::max(duration, 0.0f)) {}
 
 TweenPtr Tween::setEase(Ease e) {
@@ -197,21 +197,7 @@ void Tween::kill(bool complete) {
   die();
 }
 
-bool Tween::targetAlive() const {
-  if (!tracked_) return true;
-  auto t = token_.lock();
-  return t && *t && !(*t)->isDestroyed();
-}
-
-void Tween::render(int loop, float t, bool) {
-  float p = dur_ > 0 ? t / dur_ : 1;
-  if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-  if (!targetAlive()) {
-    die();
-    return;
-  }
-  apply(easeAt(ease_, p));
-}
+void Tween::render(int loop, float t, bool) { showValue(loop, t); }
 
 void Tween::rewind() {
   if (!targetAlive()) {
@@ -338,7 +324,10 @@ void Tween::seekBack(float t) {
 
 // ---------------------------------------------------------------- Sequence
 
-Sequence::Sequence() : Tween(nullptr, LifeToken{}, 0) { ease_ = Ease::Linear; }
+Sequence::Sequence() : Tween(nullptr, LifeToken{}, 0) {
+  ease_ = Ease::Linear;
+  timeline_ = true;
+}
 
 SequencePtr Sequence::self() { return std::static_pointer_cast<Sequence>(shared_from_this()); }
 

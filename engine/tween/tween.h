@@ -5,13 +5,14 @@
 // the UI layer wraps those. Each tween is bound to a target:
 //   key    the address of the element it animates; by-target operations
 //          (tween::complete(key), tween::kill(key), ...) match on it;
-//   token  the element's life token (Object::lifeToken()). The token is checked
-//          before every read and write; once the object is gone (freed or
-//          marked for destruction) the tween dies silently without touching it.
-// A target may be "none": key nullptr and an empty token, always alive, for
+//   life   the element's life handle (Object::lifeHandle(); a life token converts
+//          to one). It is checked before every read and write; once the object
+//          is gone (freed or marked for destruction) the tween dies silently
+//          without touching it.
+// A target may be "none": key nullptr and an empty handle, always alive, for
 // plain values.
 //
-//   auto t = tween::to(img, img->lifeToken(), getAlpha, setAlpha, 0.0f, 1.0f);
+//   auto t = tween::to(img, img->lifeHandle(), getAlpha, setAlpha, 0.0f, 1.0f);
 //   t->setEase(Ease::Linear)->setLoops(-1, LoopType::Yoyo)->setAutoKill(false);
 //   t->onComplete([] { ... });
 //
@@ -60,7 +61,7 @@ class Tween;
 class Sequence;
 using TweenPtr = std::shared_ptr<Tween>;
 using SequencePtr = std::shared_ptr<Sequence>;
-using LifeToken = std::weak_ptr<Object*>;
+using LifeToken = LifeHandle;  // what a tween checks its target with
 using TweenCallback = std::function<void()>;
 
 namespace tween {
@@ -142,7 +143,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void loopBegins() {}
   virtual void die();
 
-  bool targetAlive() const;
+  bool targetAlive() const { return !tracked_ || token_.alive(); }
   bool snapping() const { return snap_; }
 
  private:
@@ -155,10 +156,20 @@ class Tween : public std::enable_shared_from_this<Tween> {
   float span() const;           // delay + all loops (in a sequence)
   int loopCount() const;
   void fire(const TweenCallback& fn);
+  // What render() does for a value tween: loop `loop` at time t, the target checked first.
+  void showValue(int loop, float t) {
+    float p = dur_ > 0 ? t / dur_ : 1;
+    if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
+    if (!targetAlive()) {
+      die();
+      return;
+    }
+    apply(easeAt(ease_, p));
+  }
 
   const void* key_;
   LifeToken token_;
-  bool tracked_;  // has a token to check ("none" targets do not)
+  bool tracked_;  // has a handle to check ("none" targets do not)
 
   float dur_;
   float delay_ = 0;
@@ -167,7 +178,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   LoopType loopType_ = LoopType::Restart;
   bool autoKill_ = true;
   bool snap_ = false;
-  TweenCallback onStart_, onStep_, onComplete_;
 
   float delayLeft_ = 0;
   float pos_ = 0;          // time within the current loop
@@ -178,8 +188,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool finished_ = false;
   bool dead_ = false;
   bool nested_ = false;    // owned and driven by a sequence
+  bool timeline_ = false;  // a Sequence (renders its steps, not a value)
   unsigned gen_ = 0;       // bumped by restart/complete/kill, so a running step
                            // notices that a callback took over the tween
+  // Last: the callbacks are the bulk of a tween and only touched at loop ends,
+  // so the state read every frame shares as few cache lines as it can.
+  TweenCallback onStart_, onStep_, onComplete_;
 };
 
 // A timeline of tweens, callbacks and intervals, played as one tween: it loops,

@@ -16,8 +16,7 @@ class ValueTween : public Tween {
  public:
   ValueTween(const void* key, LifeToken token, std::function<T()> get, std::function<void(T)> set,
              T end, float duration)
-      : Tween(key, std::move(token), duration), get_(std::move(get)), set_(std::move(set)),
-        end_(end) {}
+      : Tween(key, std::move(token), duration), end_(end), set_(std::move(set)), get_(std::move(get)) {}
 
  protected:
   void capture() override {
@@ -29,10 +28,11 @@ class ValueTween : public Tween {
     set_(snapping() ? snapValue(v) : v);
   }
 
-  std::function<T()> get_;
-  std::function<void(T)> set_;
+  // The values and the setter first: they are read every frame, the getter once.
   T start_{};
   T end_;
+  std::function<void(T)> set_;
+  std::function<T()> get_;
 };
 
 class RotateTween : public ValueTween<float> {

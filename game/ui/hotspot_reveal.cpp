@@ -148,7 +148,7 @@ void HotspotReveal::Reveal() {
   // One clock drives every outline: fade in, three soft pulses, fade out.
   auto phase = std::make_shared<float>(0.0f);
   Weak<HotspotReveal> self(this);
-  m_Pulse = tween::to(this, lifeToken(), [phase] { return *phase; },
+  m_Pulse = tween::to(this, lifeHandle(), [phase] { return *phase; },
                       [phase, self](float t) {
                         *phase = t;
                         if (HotspotReveal* r = self.get()) {

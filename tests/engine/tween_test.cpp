@@ -585,6 +585,32 @@ TEST_F(TweenTest, TargetDestroyedMidTweenStopsAllWrites) {
   EXPECT_EQ(tween::activeCount(), 0);
 }
 
+// Life handles are slots that freed objects hand on: a handle from before must not
+// wake up for the next object in its slot, whether that object is live or itself
+// marked for destruction, and a token that outlived its object hands over a dead handle.
+TEST_F(TweenTest, LifeHandleOfAFreedObjectStaysDeadWhenItsSlotIsReused) {
+  for (bool markFirst : {false, true}) {
+    SCOPED_TRACE(markFirst ? "marked, then freed" : "freed");
+    auto first = std::make_unique<Thing>();
+    LifeHandle old = first->lifeHandle();
+    std::shared_ptr<Object*> token = first->lifeToken();
+    if (markFirst) first->destroyLater();
+    first.reset();
+    std::vector<std::unique_ptr<Thing>> next;  // takes the freed slot back, among others
+    for (int i = 0; i < 8; ++i) next.push_back(std::make_unique<Thing>());
+    next[0]->destroyLater();
+    EXPECT_TRUE(old.tracked());
+    EXPECT_FALSE(old.alive());
+    LifeHandle fromToken(token);
+    EXPECT_TRUE(fromToken.tracked());
+    EXPECT_FALSE(fromToken.alive());
+    for (auto& n : next) EXPECT_EQ(n->lifeHandle().alive(), n.get() != next[0].get());
+  }
+  auto live = std::make_unique<Thing>();
+  EXPECT_TRUE(LifeHandle(live->lifeToken()).alive());
+  EXPECT_FALSE(LifeHandle().tracked());
+}
+
 TEST_F(TweenTest, ValueWithoutTargetIsAlwaysAlive) {
   Prop p;
   auto t = tween::to(nullptr, LifeToken{}, p.get(), p.set(), 1.0f, 0.25f);
