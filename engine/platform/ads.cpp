@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/platform/imgui_host.h"
 #include "engine/platform/log.h"
 
 namespace eng::ads {
@@ -312,6 +313,11 @@ void update(float dt) {
   now.swap(s.queued);
   for (auto& fn : now) fn();
   if (s.playing && s.playing->left > 0 && dt > 0) s.playing->left = std::max(0.0f, s.playing->left - dt);
+  // The overlays draw text this frame: the GUI's text font must be there by then.
+  bool overlay = s.playing.has_value();
+  for (auto& w : s.banners)
+    if (auto b = w.lock(); b && b->loaded && b->shown) overlay = true;
+  if (overlay) imgui::needFont();
 }
 
 void drawOverlays() {

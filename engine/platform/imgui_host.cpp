@@ -15,6 +15,8 @@ struct State {
   bool initialized = false;
   bool inFrame = false;
   bool fontDataReleased = false;
+  bool textFontWanted = false;  // needFont() was called
+  bool textFontBuilt = false;   // the atlas holds the text font, not the placeholder
   std::string fontPath = defaultFontPath();
   int faceIndex = 2;
   float fontSize = 18.0f;
@@ -85,7 +87,11 @@ bool init(SDL_Window* window, SDL_Renderer* renderer) {
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
-  addFonts(s);
+  // Until something asks for text (needFont), a frame only needs some atlas:
+  // the built-in one costs nothing, the text font's glyphs a tenth of a second
+  // and its file tens of megabytes.
+  io.Fonts->AddFontDefault();
+  s.textFontBuilt = s.fontPath.empty();
   if (!ImGui_ImplSDL2_InitForSDLRenderer(window)) {
     log::error("imgui: the SDL2 backend failed to start");
     ImGui::DestroyContext();
@@ -103,6 +109,9 @@ bool init(SDL_Window* window, SDL_Renderer* renderer) {
   return true;
 }
 
+void needFont() { st().textFontWanted = true; }
+bool fontBuilt() { return st().initialized && st().textFontBuilt; }
+
 bool initialized() { return st().initialized; }
 
 void processEvent(const SDL_Event& event) {
@@ -113,7 +122,15 @@ void newFrame() {
   State& s = st();
   if (!s.initialized) return;
   if (s.inFrame) ImGui::EndFrame();  // the previous frame was never rendered
-  ImGui_ImplSDLRenderer_NewFrame();  // builds the font atlas on the first frame
+  if (s.textFontWanted && !s.textFontBuilt) {
+    // Swap the placeholder for the text font; the backend uploads the new atlas below.
+    ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    ImGui::GetIO().Fonts->Clear();
+    addFonts(s);
+    s.textFontBuilt = true;
+    s.fontDataReleased = false;
+  }
+  ImGui_ImplSDLRenderer_NewFrame();  // builds and uploads the font atlas when there is none
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   if (io.DeltaTime <= 0.0f) io.DeltaTime = 1e-4f;  // two frames within one timer tick
@@ -135,6 +152,11 @@ void render() {
   State& s = st();
   if (!s.initialized || !s.inFrame) return;
   ImGui::Render();
+  if (!s.textFontBuilt && ImGui::GetDrawData()->TotalVtxCount > 0) {
+    // Something drew without asking for the font first: it gets it from the next frame on.
+    log::debug("imgui: drawn before needFont(); the text font follows next frame");
+    s.textFontWanted = true;
+  }
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   s.inFrame = false;
 }
@@ -159,6 +181,8 @@ void shutdown() {
   ImGui::DestroyContext();
   s.initialized = false;
   s.inFrame = false;
+  s.textFontWanted = false;
+  s.textFontBuilt = false;
 }
 
 }  // namespace eng::imgui

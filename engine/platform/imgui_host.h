@@ -8,10 +8,13 @@
 // Font: Noto Sans CJK (Simplified Chinese face) covering Latin, Cyrillic and
 // ImGui's common CJK sets (ChineseSimplifiedCommon: ~2500 common hanzi, kana,
 // CJK punctuation; Japanese: ~3000 common kanji). Korean Hangul and rare hanzi
-// are not included (they would triple the atlas). The font file is read at
-// init(), the glyphs are rasterised on the first newFrame() (about 0.1 s), and
-// the 19 MB font file is released from memory once the atlas is built. If the
-// font file is missing, ImGui's built-in Latin font is used (logged).
+// are not included (they would triple the atlas). Until needFont() is called
+// the atlas holds ImGui's small built-in font only; the text font is read and
+// its glyphs rasterised (about 0.1 s) at the first newFrame() after it, and the
+// 19 MB font file is released from memory once that atlas is uploaded. Whatever
+// draws GUI text calls needFont() before the frame it first draws in (a frame
+// that draws before asking gets the font from the next frame on). If the font
+// file is missing, ImGui's built-in Latin font is used (logged).
 // Main thread only.
 #pragma once
 #include <string>
@@ -33,6 +36,11 @@ const char* defaultFontPath();
 // does nothing and returns true.
 bool init(SDL_Window* window, SDL_Renderer* renderer);
 bool initialized();
+
+// GUI text is about to be drawn: build the text font at the next newFrame().
+void needFont();
+// The atlas holds the text font (or the built-in one was chosen with setFont("")).
+bool fontBuilt();
 
 // Feeds an SDL event to ImGui.
 void processEvent(const SDL_Event& event);

@@ -294,6 +294,7 @@ void Image::draw(Renderer& r) {
     r.fillQuad(q, color_);
     return;
   }
+  if (color_.a <= 0.001f) return;  // invisible: not worth rasterising
   if (preserveAspect_ && sp->width > 0 && sp->height > 0) {
     Rect lr = rt->rect();
     float ar = float(sp->width) / float(sp->height);

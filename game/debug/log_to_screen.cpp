@@ -20,6 +20,7 @@ LogToScreen::LogToScreen() {
 }
 
 void LogToScreen::onEnable() {
+  eng::imgui::needFont();  // the console is the only GUI text most runs ever show
   listener_ = eng::log::addListener([this](const std::string& m, const std::string& s, LogType t) { HandleLog(m, s, t); });
 }
 

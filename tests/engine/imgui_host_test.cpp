@@ -166,6 +166,7 @@ TEST_F(ImGuiHostTest, MissingFontFallsBackToBuiltIn) {
   });
   gui::setFont("/no/such/font.ttf");
   ASSERT_TRUE(gui::init(window_, renderer_));
+  gui::needFont();
   gui::newFrame();
   ImGui::Begin("x");
   ImGui::TextUnformatted("still draws");
@@ -174,6 +175,39 @@ TEST_F(ImGuiHostTest, MissingFontFallsBackToBuiltIn) {
   eng::log::removeListener(id);
   eng::log::setQuiet(false);
   EXPECT_EQ(warnings, 1);
+}
+
+// The text font (with its CJK glyphs) is built only once something asks for it,
+// or on the frame after one drew without asking; frames before use the built-in font.
+TEST_F(ImGuiHostTest, TextFontIsBuiltOnFirstUse) {
+  for (bool ask : {true, false}) {
+    SCOPED_TRACE(ask ? "asked with needFont" : "drew without asking");
+    ASSERT_TRUE(gui::init(window_, renderer_));
+    for (int i = 0; i < 3; ++i) {
+      gui::newFrame();
+      gui::render();
+    }
+    EXPECT_FALSE(gui::fontBuilt());
+    EXPECT_EQ(ImGui::GetFont()->FindGlyphNoFallback(0x4E0B), nullptr);  // 下
+    if (ask) gui::needFont();
+    // A new window shows from its second frame on; the frame after the first
+    // that drew has the text font in every case.
+    int frames = 0;
+    for (; frames < 4 && !gui::fontBuilt(); ++frames) {
+      gui::newFrame();
+      ImGui::Begin("x");
+      ImGui::TextUnformatted("\xE4\xB8\x8B");
+      ImGui::End();
+      gui::render();
+    }
+    EXPECT_EQ(frames, ask ? 1 : 3);
+    gui::newFrame();
+    EXPECT_TRUE(gui::fontBuilt());
+    EXPECT_NE(ImGui::GetFont()->FindGlyphNoFallback(0x4E0B), nullptr);
+    EXPECT_FLOAT_EQ(ImGui::GetFontSize(), 18.0f);
+    gui::render();
+    gui::shutdown();
+  }
 }
 
 }  // namespace
