@@ -37,6 +37,15 @@ std::string readFile(const std::string& file) {
   ss << in.rdbuf();
   return ss.str();
 }
+
+// The first n bytes of a file (fewer when it is shorter).
+std::string readHead(const std::string& file, size_t n) {
+  std::string head(n, '\0');
+  std::ifstream in(file, std::ios::binary);
+  in.read(head.data(), std::streamsize(n));
+  head.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+  return head;
+}
 }  // namespace
 
 void setRoot(const std::string& dir) {
@@ -218,44 +227,57 @@ SpritePtr sprite(const std::string& path) {
   s->file = f;
   s->svg = f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0;
   // The size comes from the header; nothing is decoded or rasterised before
-  // it is known to be within the limits.
+  // it is known to be within the limits, and nothing more is read until the
+  // sprite is drawn.
   std::string why;
   if (s->svg) {
-    s->bytes = readFile(f);
-    if (!imageSize(s->bytes, true, s->width, s->height, why)) {
-      log::error("Sprite " + path + " is refused: " + why);
-      return nullptr;
+    // The root element normally opens the file: its head is enough for the
+    // size. If the element is not closed within it, the whole file decides.
+    std::string head = readHead(f, 4096);
+    if (!imageSize(head, true, s->width, s->height, why)) {
+      if (head.size() == 4096) head = readFile(f);
+      if (!imageSize(head, true, s->width, s->height, why)) {
+        log::error("Sprite " + path + " is refused: " + why);
+        return nullptr;
+      }
     }
   } else {
-    std::string head(24, '\0');
-    {
-      std::ifstream in(f, std::ios::binary);
-      in.read(head.data(), 24);
-      head.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    }
-    int hw = 0, hh = 0;
-    if (!imageSize(head, false, hw, hh, why)) {
+    std::string head = readHead(f, 24);
+    if (!imageSize(head, false, s->width, s->height, why)) {
       log::error("Sprite " + path + " is refused: " + why);
       return nullptr;
     }
-    SDL_Surface* img = IMG_Load(f.c_str());
-    if (!img) {
-      log::error("Sprite " + path + " could not be read: " + IMG_GetError());
-      return nullptr;
-    }
-    s->surface = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(img);
-    if (!s->surface) return nullptr;
-    s->width = s->surface->w;
-    s->height = s->surface->h;
   }
   sprites_[path] = s;
   return s;
 }
 
+bool loadPixels(Sprite& s) {
+  if (s.loaded) return s.svg ? !s.bytes.empty() : s.surface != nullptr;
+  s.loaded = true;
+  if (s.svg) {
+    s.bytes = readFile(s.file);
+    if (s.bytes.empty()) log::error("Sprite " + s.path + " could not be read from " + s.file);
+    return !s.bytes.empty();
+  }
+  SDL_Surface* img = IMG_Load(s.file.c_str());
+  if (!img) {
+    log::error("Sprite " + s.path + " could not be read: " + IMG_GetError());
+    return false;
+  }
+  s.surface = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(img);
+  if (s.surface && (s.surface->w != s.width || s.surface->h != s.height)) {
+    log::error("Sprite " + s.path + " decodes to another size than its header gives");
+    SDL_FreeSurface(s.surface);
+    s.surface = nullptr;
+  }
+  return s.surface != nullptr;
+}
+
 TexturePtr readableTexture(const std::string& path) {
   SpritePtr s = sprite(path);
-  if (!s) return nullptr;
+  if (!s || !loadPixels(*s)) return nullptr;
   SDL_Surface* src = s->svg ? rasterSvg(s->bytes, s->width, s->height) : s->surface;
   if (!src) return nullptr;
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ABGR8888, 0);

@@ -18,7 +18,10 @@ struct Sprite {
   std::string path;  // resource path without extension
   std::string file;  // file on disk
   bool svg = false;
-  int width = 0, height = 0;     // native pixel size
+  int width = 0, height = 0;     // native pixel size (from the file's header)
+  // The pixels are read when the sprite is first drawn (res::loadPixels), not
+  // when a template names it: most sprites of a level wait in views not open yet.
+  bool loaded = false;           // loadPixels ran (whether or not it succeeded)
   std::string bytes;             // SVG source, kept for rasterising at any size
   SDL_Surface* surface = nullptr;  // PNG pixels
   struct Raster { int w, h; SDL_Texture* tex; uint64_t lastUse; };
@@ -40,6 +43,9 @@ std::string resolve(const std::string& path, const std::vector<std::string>& ext
 bool isSafeResourcePath(const std::string& path);
 std::optional<std::string> loadText(const std::string& path);  // .json or .txt
 SpritePtr sprite(const std::string& path);                     // cached; null when missing (logged by callers)
+// Reads the sprite's pixels (SVG source or decoded PNG) if not done yet; false
+// (logged once) when the file cannot be read or decoded.
+bool loadPixels(Sprite& s);
 TexturePtr readableTexture(const std::string& path);           // a fresh per-texel texture from a sprite
 // Files of a folder with one of the extensions, sorted by file name.
 std::vector<std::string> listFolder(const std::string& folder, const std::vector<std::string>& exts);

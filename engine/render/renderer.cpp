@@ -204,6 +204,7 @@ void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c) {
 SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
   pxW = std::clamp(pxW, 1, 4096);
   pxH = std::clamp(pxH, 1, 4096);
+  if (!res::loadPixels(s)) return nullptr;
   if (!s.svg) {
     if (s.rasters.empty()) {
       SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s.surface);

@@ -170,11 +170,30 @@ TEST_F(ContentLimitsTest, ImageSizesComeFromTheHeaderWithinTheLimits) {
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->width, 1280);
   EXPECT_EQ(plain->height, 720);
+  EXPECT_FALSE(plain->loaded);  // the pixels wait for the first draw
+  ASSERT_TRUE(res::loadPixels(*plain));
   SDL_Surface* drawn = res::rasterSvg(plain->bytes, 320, 180);
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->w, 320);
   EXPECT_EQ(drawn->h, 180);
   SDL_FreeSurface(drawn);
+
+  // Only the head is read for the size: a root element further in still counts,
+  // and a PNG whose body is broken is accepted by its header and fails (logged) when drawn.
+  write(root_ / "Sprites/late.svg", "<!-- " + std::string(9000, 'x') + " -->" + svg("width=\"40\" height=\"30\""));
+  write(root_ / "Sprites/broken.png", pngHeader(16, 16) + std::string(64, '\0'));
+  auto late = res::sprite("Sprites/late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->width, 40);
+  EXPECT_EQ(late->height, 30);
+  errors_.clear();
+  auto broken = res::sprite("Sprites/broken");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->width, 16);
+  EXPECT_FALSE(res::loadPixels(*broken));
+  EXPECT_FALSE(res::loadPixels(*broken));
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_TRUE(errorMentions("Sprites/broken"));
 }
 
 TEST_F(ContentLimitsTest, DeepNestingIsRefusedWithoutRecursion) {
