@@ -27,6 +27,7 @@ Renderer* Renderer::current() { return current_; }
 
 Renderer::~Renderer() {
   if (current_ == this) current_ = nullptr;
+  dropCache();
   if (r_) SDL_DestroyRenderer(r_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -102,7 +103,9 @@ bool Renderer::initWindow(SDL_Window* win, bool vsync, RenderPath path) {
   }
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   current_ = this;
+  window_ = win;
   refreshSize();
+  keepStatic_ = software_;
   return true;
 }
 
@@ -123,6 +126,7 @@ bool Renderer::initHeadless(int w, int h) {
 }
 
 void Renderer::refreshSize() {
+  dropCache();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r_, &w, &h);
   w_ = w;
@@ -135,8 +139,153 @@ void Renderer::beginFrame() {
   draws_ = 0;
   clips_.clear();
   SDL_RenderSetClipRect(r_, nullptr);
+  if (keepStatic_) return;  // the scene starts from the cache or clears itself
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
+}
+
+// ---------------------------------------------------------------- keeping what did not change
+
+bool Renderer::Cmd::operator==(const Cmd& o) const {
+  if (tex != o.tex || rgba != o.rgba || clipped != o.clipped) return false;
+  if (clipped && (cx != o.cx || cy != o.cy || cw != o.cw || ch != o.ch)) return false;
+  if (tex) return x == o.x && y == o.y && w == o.w && h == o.h && angle == o.angle && flip == o.flip;
+  for (int i = 0; i < 4; ++i)
+    if (vx[i] != o.vx[i] || vy[i] != o.vy[i]) return false;
+  return true;
+}
+
+void Renderer::setKeepStatic(bool on) {
+  if (on == keepStatic_) return;
+  keepStatic_ = on;
+  dropCache();  // changes while off were not followed
+  touched_.clear();
+}
+
+void Renderer::touched(SDL_Texture* t) {
+  if (keepStatic_ && t) touched_.push_back(t);
+}
+
+void Renderer::dropCache() {
+  if (cache_) SDL_DestroyTexture(cache_);
+  cache_ = nullptr;
+  cached_ = 0;
+  last_.clear();
+  lastPrefix_ = 0;
+  stableScenes_ = 0;
+}
+
+void Renderer::record(const Cmd& c) {
+  Cmd k = c;
+  if (!clips_.empty()) {
+    const Rect& cr = clips_.back();
+    k.clipped = true;
+    k.cx = int(std::floor(cr.x));
+    k.cy = int(std::floor(cr.y));
+    k.cw = std::max(0, int(std::ceil(cr.w)));
+    k.ch = std::max(0, int(std::ceil(cr.h)));
+    if (k.cw == 0 || k.ch == 0) k.cx = 0, k.cy = 0, k.cw = 1, k.ch = 1;  // as applyClip
+  }
+  cmds_.push_back(k);
+}
+
+void Renderer::replay(size_t from, size_t to) {
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (size_t i = from; i < to; ++i) {
+    const Cmd& c = cmds_[i];
+    bool sameClip = curClipValid_ && c.clipped == curClip_.clipped &&
+                    (!c.clipped || (c.cx == curClip_.cx && c.cy == curClip_.cy && c.cw == curClip_.cw && c.ch == curClip_.ch));
+    if (!sameClip) {
+      SDL_Rect rc{c.cx, c.cy, c.cw, c.ch};
+      SDL_RenderSetClipRect(r_, c.clipped ? &rc : nullptr);
+      curClip_ = c;
+      curClipValid_ = true;
+    }
+    SDL_Color col{Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8), Uint8(c.rgba)};
+    if (c.tex) {
+      SDL_SetTextureColorMod(c.tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(c.tex, col.a);
+      SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+      SDL_FRect dst{c.x, c.y, c.w, c.h};
+      if (std::fabs(c.angle) < 0.01 && c.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(r_, c.tex, nullptr, &dst);
+      else
+        SDL_RenderCopyExF(r_, c.tex, nullptr, &dst, c.angle, nullptr, SDL_RendererFlip(c.flip));
+    } else {
+      SDL_Vertex v[4];
+      for (int j = 0; j < 4; ++j) v[j] = {{c.vx[j], c.vy[j]}, col, {0, 0}};
+      SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    }
+  }
+}
+
+void Renderer::flushScene() {
+  const size_t n = cmds_.size();
+  curClipValid_ = false;
+  if (!keepStatic_) {
+    replay(0, n);  // onto the target beginFrame() cleared
+    SDL_RenderSetClipRect(r_, nullptr);
+    cachedUsed_ = 0;
+    cmds_.clear();
+    return;
+  }
+  // The run from the bottom that is the same as in the last scene: same draws
+  // of textures whose pixels did not change since.
+  auto isTouched = [&](SDL_Texture* t) { return t && std::find(touched_.begin(), touched_.end(), t) != touched_.end(); };
+  size_t k = 0;
+  while (k < n && k < last_.size() && cmds_[k] == last_[k] && !isTouched(cmds_[k].tex)) ++k;
+  if (k < cached_) cached_ = 0;  // something the cache holds changed
+  stableScenes_ = k == lastPrefix_ ? stableScenes_ + 1 : 0;
+  lastPrefix_ = k;
+  // Cache a run once it held for a scene (not while everything moves), and take
+  // a longer one only when it has held for a while.
+  bool build = k > 0 && stableScenes_ >= 1 && (cached_ == 0 || (k > cached_ && stableScenes_ >= 10));
+  if (build && !cache_) {
+    Uint32 fmt = surface_ ? surface_->format->format : SDL_PIXELFORMAT_UNKNOWN;
+    if (!surface_ && window_)
+      if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) fmt = ws->format->format;
+    cache_ = fmt != SDL_PIXELFORMAT_UNKNOWN ? SDL_CreateTexture(r_, fmt, SDL_TEXTUREACCESS_TARGET, w_, h_) : nullptr;
+    Uint32 got = 0;
+    if (cache_ && (SDL_QueryTexture(cache_, &got, nullptr, nullptr, nullptr) != 0 || got != fmt)) {
+      SDL_DestroyTexture(cache_);  // another format would blend differently: draw whole frames
+      cache_ = nullptr;
+    }
+    if (!cache_) {
+      log::debug("renderer: no cache texture in the target's format; drawing whole frames");
+      keepStatic_ = false;
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+      SDL_RenderClear(r_);
+      replay(0, n);
+      SDL_RenderSetClipRect(r_, nullptr);
+      cmds_.clear();
+      return;
+    }
+    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+  }
+  if (build) {
+    SDL_SetRenderTarget(r_, cache_);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    curClipValid_ = false;
+    replay(0, k);
+    SDL_SetRenderTarget(r_, nullptr);
+    cached_ = k;
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+  curClipValid_ = false;
+  if (cached_ > 0) {
+    SDL_RenderCopy(r_, cache_, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+  }
+  replay(cached_, n);
+  SDL_RenderSetClipRect(r_, nullptr);
+  cachedUsed_ = cached_;
+  last_.swap(cmds_);
+  cmds_.clear();
+  touched_.clear();
 }
 
 void Renderer::present() { SDL_RenderPresent(r_); }
@@ -169,6 +318,14 @@ void Renderer::fillQuad(const Vec2 world[4], Color c) {
   SDL_Color col = toColor(c);
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {toSdl(world[i], h_), col, {0, 0}};
+  if (recording_) {
+    Cmd k;
+    for (int i = 0; i < 4; ++i) k.vx[i] = v[i].position.x, k.vy[i] = v[i].position.y;
+    k.rgba = Uint32(col.r) << 24 | Uint32(col.g) << 16 | Uint32(col.b) << 8 | col.a;
+    record(k);
+    ++draws_;
+    return;
+  }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
   ++draws_;
@@ -187,12 +344,23 @@ void Renderer::drawTexture(SDL_Texture* t, const Vec2 world[4], Color c) {
   double angle = std::atan2(wy, wx) * 180.0 / 3.14159265358979;
   SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   SDL_Color col = toColor(c);
+  // A negative scale mirrors the quad: the width axis then points the other way round.
+  float cross = wx * hy - wy * hx;
+  if (recording_) {
+    Cmd k;
+    k.tex = t;
+    k.x = dst.x, k.y = dst.y, k.w = dst.w, k.h = dst.h;
+    k.angle = angle;
+    k.flip = cross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    k.rgba = Uint32(col.r) << 24 | Uint32(col.g) << 16 | Uint32(col.b) << 8 | col.a;
+    record(k);
+    ++draws_;
+    return;
+  }
   SDL_SetTextureColorMod(t, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(t, col.a);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_RendererFlip flip = SDL_FLIP_NONE;
-  // A negative scale mirrors the quad: the width axis then points the other way round.
-  float cross = wx * hy - wy * hx;
   if (cross < 0) flip = SDL_FLIP_VERTICAL;
   if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(r_, t, nullptr, &dst);  // the common case, and the renderers' fast path
@@ -208,6 +376,7 @@ SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
   if (!s.svg) {
     if (s.rasters.empty()) {
       SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s.surface);
+      touched(t);
       s.rasters.push_back({s.width, s.height, t, frame_});
     }
     s.rasters[0].lastUse = frame_;
@@ -224,6 +393,7 @@ SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, surf);
   SDL_FreeSurface(surf);
   if (!t) return nullptr;
+  touched(t);
   if (s.rasters.size() >= kMaxRastersPerSprite) {
     auto lru = std::min_element(s.rasters.begin(), s.rasters.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
     SDL_DestroyTexture(lru->tex);
@@ -234,6 +404,7 @@ SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
 }
 
 void Renderer::applyClip() {
+  if (recording_) return;  // each recorded draw carries its clip
   if (clips_.empty()) {
     SDL_RenderSetClipRect(r_, nullptr);
     return;
@@ -279,8 +450,15 @@ void drawObject(Renderer& r, GameObject* g) {
 
 void Renderer::drawScene() {
   for (auto* root : GameObject::roots()) runLayout(root);
+  // The draws are listed first, then drawn: what did not change since the last
+  // scene may come from the cache (setKeepStatic).
+  cmds_.clear();
+  recording_ = true;
   for (auto* root : GameObject::roots())
     if (root->getComponent<Canvas>()) drawObject(*this, root);
+  recording_ = false;
+  clips_.clear();
+  flushScene();
   // Letterbox bars stay black: the canvas area is the only thing drawn.
 }
 
@@ -368,6 +546,7 @@ void Text::draw(Renderer& r) {
     textr::Raster ras = textr::render(p);
     if (ras.surface) {
       cache_->tex = SDL_CreateTextureFromSurface(r.sdl(), ras.surface);
+      r.touched(cache_->tex);
       cache_->w = ras.surface->w;
       cache_->h = ras.surface->h;
       cache_->x = ras.x;
@@ -418,6 +597,7 @@ SDL_Texture* Texture::gpu(Renderer& r) {
     dirty_ = dirtyAll_ = true;
   }
   if (!tex_ || !dirty_) return tex_;
+  r.touched(tex_);
   int x0 = 0, y0 = 0, x1 = w_, y1 = h_;
   if (!dirtyAll_) { x0 = dx0_; y0 = dy0_; x1 = dx1_; y1 = dy1_; }
   // Device rows run top-down, ours bottom-up.

@@ -58,11 +58,53 @@ class Renderer {
   void popClip();
   size_t drawCalls() const { return draws_; }
 
+  // Keeping what did not change. drawScene() first lists the frame's draws; the
+  // longest run of them from the bottom up that is the same as in the last
+  // frame is composited once into a cached texture, and later frames start from
+  // a copy of it and draw only the rest (a frame with one pulsing button costs
+  // about that button and one copy). On by default in a software-drawn window,
+  // off headless and on the accelerated path, where every frame is drawn whole.
+  // Either way the pixels are the same: the cache holds exactly the state the
+  // target had after those draws, in the target's own pixel format.
+  void setKeepStatic(bool on);
+  bool keepStatic() const { return keepStatic_; }
+  // Draws of the last scene that were replayed, and how many of them came from the cache.
+  size_t cachedDraws() const { return cachedUsed_; }
+  // A texture's pixels changed (made, uploaded): draws of it are not "the same".
+  void touched(SDL_Texture* t);
+
  private:
+  struct Cmd {
+    SDL_Texture* tex = nullptr;  // null: a filled quad
+    float x = 0, y = 0, w = 0, h = 0;  // texture: destination; quad: unused
+    float vx[4] = {}, vy[4] = {};       // quad corners
+    double angle = 0;
+    int flip = 0;
+    uint32_t rgba = 0;
+    bool clipped = false;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    bool operator==(const Cmd& o) const;
+  };
   void applyClip();
+  void record(const Cmd& c);
+  void replay(size_t from, size_t to);
+  void flushScene();
+  void dropCache();
   SDL_Renderer* r_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  SDL_Window* window_ = nullptr;
   bool software_ = false;
+  bool keepStatic_ = false;
+  bool recording_ = false;
+  std::vector<Cmd> cmds_, last_;
+  std::vector<SDL_Texture*> touched_;  // since the last drawn scene
+  SDL_Texture* cache_ = nullptr;
+  size_t cached_ = 0;       // draws the cache holds (0: none)
+  size_t lastPrefix_ = 0;   // same-as-before run of the previous scene
+  int stableScenes_ = 0;    // scenes in a row with that same run
+  size_t cachedUsed_ = 0;
+  bool curClipValid_ = false;  // replay: the renderer's clip is curClip_
+  Cmd curClip_;
   int w_ = 0, h_ = 0;
   uint64_t frame_ = 0;
   size_t draws_ = 0;
