@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/assets/resources.h"
 #include "engine/render/text_raster.h"
@@ -64,12 +66,37 @@ SDL_Renderer* createSoftware(SDL_Window* win) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
 }
+
+// Why GL can only be a CPU rasteriser here, found without making a GL context
+// (which alone maps the driver and tens of megabytes with it); empty when a GPU
+// may be there and GL has to be asked.
+std::string noGpuReason() {
+  const char* sw = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (sw && *sw && std::strcmp(sw, "0") != 0) return "LIBGL_ALWAYS_SOFTWARE is set";
+#ifdef __linux__
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video && (std::strcmp(video, "x11") == 0 || std::strcmp(video, "wayland") == 0)) {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+      std::string n = e.path().filename().string();
+      if (n.rfind("card", 0) == 0 || n.rfind("renderD", 0) == 0) return {};
+    }
+    return "no GPU device under /dev/dri";
+  }
+#endif
+  return {};
+}
 }  // namespace
 
 bool Renderer::initWindow(SDL_Window* win, bool vsync, RenderPath path) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   std::string why;
-  if (path != RenderPath::Software) {
+  if (path == RenderPath::Auto) why = noGpuReason();
+  if (path == RenderPath::Software) {
+    why = "forced";
+  } else if (!why.empty()) {
+    // Software for certain: GL is not asked.
+  } else {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     r_ = SDL_CreateRenderer(win, -1, flags);
     if (r_) {
@@ -87,8 +114,6 @@ bool Renderer::initWindow(SDL_Window* win, bool vsync, RenderPath path) {
     } else {
       why = std::string("no accelerated renderer: ") + SDL_GetError();
     }
-  } else {
-    why = "forced";
   }
   if (!r_) {
     r_ = createSoftware(win);
