@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/app/automation.h"
 #include "engine/assets/prefab.h"
@@ -245,6 +248,12 @@ int run(int argc, char** argv, const std::string& title) {
     std::printf("%s", usage().c_str());
     return 0;
   }
+#ifdef __GLIBC__
+  // Pixel buffers (pictures of 256 x 256 and up) come and go as views open and sprites
+  // are made again at other sizes: mapped apart from the heap, a freed one goes
+  // back to the system at once instead of staying resident in a fragmented heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   log::setDebug(opts_.verbose);
   res::setRoot(opts_.content);
   for (auto& extra : opts_.moreContent) res::addRoot(extra);

@@ -19,9 +19,31 @@ namespace fs = std::filesystem;
 
 namespace eng {
 
+namespace {
+size_t rasterBytes_ = 0;
+std::vector<Sprite*> rasterSprites_;  // sprites that hold device textures
+size_t bytesOf(const Sprite::Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
+}  // namespace
+
+void Sprite::addRaster(const Raster& r) {
+  if (rasters.empty()) rasterSprites_.push_back(this);
+  rasters.push_back(r);
+  rasterBytes_ += bytesOf(r);
+}
+
+void Sprite::dropRaster(size_t i) {
+  if (rasters[i].tex) SDL_DestroyTexture(rasters[i].tex);
+  rasterBytes_ -= bytesOf(rasters[i]);
+  rasters.erase(rasters.begin() + std::ptrdiff_t(i));
+  if (rasters.empty()) rasterSprites_.erase(std::find(rasterSprites_.begin(), rasterSprites_.end(), this));
+}
+
 Sprite::~Sprite() {
-  for (auto& r : rasters)
+  for (auto& r : rasters) {
     if (r.tex) SDL_DestroyTexture(r.tex);
+    rasterBytes_ -= bytesOf(r);
+  }
+  if (!rasters.empty()) rasterSprites_.erase(std::find(rasterSprites_.begin(), rasterSprites_.end(), this));
   if (surface) SDL_FreeSurface(surface);
 }
 
@@ -333,6 +355,28 @@ size_t unloadUnused() {
   return n;
 }
 size_t cachedSprites() { return sprites_.size(); }
+
+size_t rasterBytes() { return rasterBytes_; }
+
+size_t trimRasters(size_t budget, uint64_t now) {
+  if (rasterBytes_ <= budget) return 0;
+  struct Old { uint64_t lastUse; Sprite* s; SDL_Texture* tex; };
+  std::vector<Old> olds;
+  for (Sprite* s : rasterSprites_)
+    for (auto& r : s->rasters)
+      if (r.lastUse < now) olds.push_back({r.lastUse, s, r.tex});
+  std::sort(olds.begin(), olds.end(), [](const Old& a, const Old& b) { return a.lastUse < b.lastUse; });
+  size_t n = 0;
+  for (const Old& o : olds) {
+    if (rasterBytes_ <= budget) break;
+    auto& rs = o.s->rasters;
+    auto it = std::find_if(rs.begin(), rs.end(), [&](const Sprite::Raster& r) { return r.tex == o.tex; });
+    o.s->dropRaster(size_t(it - rs.begin()));
+    ++n;
+  }
+  log::debug("sprites: freed " + std::to_string(n) + " textures not drawn lately, " + std::to_string(rasterBytes_ >> 20) + " MB kept");
+  return n;
+}
 void clearCache() { sprites_.clear(); }
 
 }  // namespace res

@@ -26,6 +26,8 @@ struct Sprite {
   SDL_Surface* surface = nullptr;  // PNG pixels
   struct Raster { int w, h; SDL_Texture* tex; uint64_t lastUse; };
   std::vector<Raster> rasters;   // device textures by size (owned, freed with the sprite)
+  void addRaster(const Raster& r);  // counted against res::kRasterBudget
+  void dropRaster(size_t i);        // frees rasters[i]
   ~Sprite();
 };
 using SpritePtr = std::shared_ptr<Sprite>;
@@ -53,6 +55,15 @@ std::vector<std::string> listFolder(const std::string& folder, const std::vector
 size_t unloadUnused();
 size_t cachedSprites();
 void clearCache();
+// The device textures of all sprites (4 bytes a pixel), and their budget: past
+// it, trimRasters() frees the least recently drawn ones (they are made again
+// when drawn again).
+constexpr size_t kRasterBudget = size_t(32) << 20;
+size_t rasterBytes();
+// Frees least recently drawn sprite textures until rasterBytes() <= budget;
+// textures drawn in frame `now` stay (the frame may still draw them). Returns
+// how many went.
+size_t trimRasters(size_t budget, uint64_t now);
 // Rasterises an SVG to fit w x h (or its native size when w = h = 0).
 SDL_Surface* rasterSvg(const std::string& bytes, int w, int h);
 

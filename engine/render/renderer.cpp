@@ -401,8 +401,10 @@ SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
   if (!s.svg) {
     if (s.rasters.empty()) {
       SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s.surface);
+      if (!t) return nullptr;
       touched(t);
-      s.rasters.push_back({s.width, s.height, t, frame_});
+      s.addRaster({s.width, s.height, t, frame_});
+      res::trimRasters(res::kRasterBudget, frame_);
     }
     s.rasters[0].lastUse = frame_;
     return s.rasters[0].tex;
@@ -420,11 +422,13 @@ SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
   if (!t) return nullptr;
   touched(t);
   if (s.rasters.size() >= kMaxRastersPerSprite) {
+    // Of the sprite's own sizes the least recently drawn goes, unless it was drawn
+    // this frame (a recorded draw still uses it): then the cap waits a frame.
     auto lru = std::min_element(s.rasters.begin(), s.rasters.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
-    SDL_DestroyTexture(lru->tex);
-    s.rasters.erase(lru);
+    if (lru->lastUse < frame_) s.dropRaster(size_t(lru - s.rasters.begin()));
   }
-  s.rasters.push_back({pxW, pxH, t, frame_});
+  s.addRaster({pxW, pxH, t, frame_});
+  res::trimRasters(res::kRasterBudget, frame_);
   return t;
 }
 
