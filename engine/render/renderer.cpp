@@ -187,8 +187,42 @@ void Renderer::setKeepStatic(bool on) {
   touched_.clear();
 }
 
-void Renderer::touched(SDL_Texture* t) {
-  if (keepStatic_ && t) touched_.push_back(t);
+void Renderer::touched(SDL_Texture* t, bool opaque) {
+  if (!t) return;
+  if (opaque) opaque_.insert(t);
+  else opaque_.erase(t);
+  if (keepStatic_) touched_.push_back(t);
+}
+
+namespace {
+bool opaqueSurface(SDL_Surface* s) {
+  const Uint32 a = s->format->Amask;
+  if (!a) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & a) != a) { opaque = false; break; }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+}  // namespace
+
+size_t Renderer::lastCover(size_t from, size_t to) const {
+  const float W = float(w_), H = float(h_);
+  for (size_t i = to; i-- > from;) {
+    const Cmd& c = cmds_[i];
+    if (!c.tex || c.clipped || (c.rgba & 0xFF) != 0xFF || c.flip != SDL_FLIP_NONE || std::fabs(c.angle) >= 0.01) continue;
+    if (!(c.x <= 0 && c.y <= 0)) continue;
+    // Whole pixels cover as given; otherwise allow the renderer a pixel of rounding.
+    bool whole = c.x == std::floor(c.x) && c.y == std::floor(c.y) && c.w == std::floor(c.w) && c.h == std::floor(c.h);
+    float m = whole ? 0.f : 1.f;
+    if (c.x + c.w < W + m || c.y + c.h < H + m) continue;
+    if (opaque_.count(c.tex)) return i;
+  }
+  return to;
 }
 
 void Renderer::dropCache() {
@@ -247,8 +281,11 @@ void Renderer::replay(size_t from, size_t to) {
 void Renderer::flushScene() {
   const size_t n = cmds_.size();
   curClipValid_ = false;
+  // What lies under a draw that covers the whole target with opaque pixels is
+  // not drawn at all.
+  const size_t cover = lastCover(0, n);
   if (!keepStatic_) {
-    replay(0, n);  // onto the target beginFrame() cleared
+    replay(cover < n ? cover : 0, n);  // onto the target beginFrame() cleared
     SDL_RenderSetClipRect(r_, nullptr);
     cachedUsed_ = 0;
     cmds_.clear();
@@ -293,21 +330,24 @@ void Renderer::flushScene() {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     curClipValid_ = false;
-    replay(0, k);
+    const size_t c = lastCover(0, k);
+    replay(c < k ? c : 0, k);
     SDL_SetRenderTarget(r_, nullptr);
     cached_ = k;
   }
   SDL_RenderSetClipRect(r_, nullptr);
   curClipValid_ = false;
-  if (cached_ > 0) {
+  size_t from = cached_;
+  if (cached_ > 0 && !(cover < n && cover >= cached_)) {
     SDL_RenderCopy(r_, cache_, nullptr, nullptr);
   } else {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
+    from = cover < n ? cover : 0;
   }
-  replay(cached_, n);
+  replay(from, n);
   SDL_RenderSetClipRect(r_, nullptr);
-  cachedUsed_ = cached_;
+  cachedUsed_ = from == cached_ ? cached_ : 0;
   last_.swap(cmds_);
   cmds_.clear();
   touched_.clear();
@@ -402,7 +442,7 @@ SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
     if (s.rasters.empty()) {
       SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s.surface);
       if (!t) return nullptr;
-      touched(t);
+      touched(t, opaqueSurface(s.surface));
       s.addRaster({s.width, s.height, t, frame_});
       res::trimRasters(res::kRasterBudget, frame_);
     }
@@ -418,9 +458,10 @@ SDL_Texture* Renderer::spriteTexture(Sprite& s, int pxW, int pxH) {
   SDL_Surface* surf = res::rasterSvg(s.bytes, pxW, pxH);
   if (!surf) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(r_, surf);
+  bool opaque = t && opaqueSurface(surf);
   SDL_FreeSurface(surf);
   if (!t) return nullptr;
-  touched(t);
+  touched(t, opaque);
   if (s.rasters.size() >= kMaxRastersPerSprite) {
     // Of the sprite's own sizes the least recently drawn goes, unless it was drawn
     // this frame (a recorded draw still uses it): then the cap waits a frame.

@@ -2,6 +2,7 @@
 // SDL's software renderer into a surface. Both paths run the same drawing.
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -70,8 +71,10 @@ class Renderer {
   bool keepStatic() const { return keepStatic_; }
   // Draws of the last scene that were replayed, and how many of them came from the cache.
   size_t cachedDraws() const { return cachedUsed_; }
-  // A texture's pixels changed (made, uploaded): draws of it are not "the same".
-  void touched(SDL_Texture* t);
+  // A texture was made or its pixels changed: draws of it are not "the same" as
+  // before. `opaque`: every pixel has full alpha (a draw of it covering the
+  // target hides all below, which is then not drawn).
+  void touched(SDL_Texture* t, bool opaque = false);
 
  private:
   struct Cmd {
@@ -98,6 +101,11 @@ class Renderer {
   bool recording_ = false;
   std::vector<Cmd> cmds_, last_;
   std::vector<SDL_Texture*> touched_;  // since the last drawn scene
+  // Textures known to be opaque. Every texture a scene draws is made through
+  // touched(), which sets or clears its entry, so a stale entry of a freed
+  // texture is replaced before a new texture at that address is ever drawn.
+  std::unordered_set<SDL_Texture*> opaque_;
+  size_t lastCover(size_t from, size_t to) const;  // last draw in [from, to) hiding all below, or `to`
   SDL_Texture* cache_ = nullptr;
   size_t cached_ = 0;       // draws the cache holds (0: none)
   size_t lastPrefix_ = 0;   // same-as-before run of the previous scene
