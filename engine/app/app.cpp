@@ -40,6 +40,7 @@ namespace eng::app {
 namespace {
 Options opts_;
 bool quit_ = false;
+bool restart_ = false;
 int exitCode_ = 0;
 std::vector<std::function<void()>> sceneHooks_;
 std::string dataDir_;
@@ -115,6 +116,7 @@ void requestQuit(int code) {
   quit_ = true;
   exitCode_ = code;
 }
+void requestRestart() { restart_ = true; }
 bool isAutomated() { return automation::active(); }
 void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(fn)); }
 
@@ -220,6 +222,29 @@ std::string prepareDataDir() {
   return dir;
 }
 
+bool loadMainScene() {
+  if (!prefab::loadScene(opts_.scene)) return false;
+  for (auto& h : sceneHooks_) h();
+  return true;
+}
+
+// What quitting tears down, then what starting builds, in the same order;
+// the store is opened again so the new scene sees only what reached the file.
+void restartScene() {
+  restart_ = false;
+  tween::killAll();
+  routines::clear();
+  GameObject::destroyAll();
+  res::clearCache();
+  input::reset();  // a press held across the restart is forgotten; key listeners stay
+  KeyValueStore::instance().open(dataPath("prefs.txt"));
+  log::info("restart: scene " + opts_.scene + " loaded again");
+  if (!loadMainScene()) {
+    log::error("restart: the main scene " + opts_.scene + " could not be loaded");
+    requestQuit(1);
+  }
+}
+
 }  // namespace
 
 int run(int argc, char** argv, const std::string& title) {
@@ -291,9 +316,7 @@ int run(int argc, char** argv, const std::string& title) {
     }
   }
 
-  if (prefab::loadScene(opts_.scene)) {
-    for (auto& h : sceneHooks_) h();
-  } else {
+  if (!loadMainScene()) {
     // Nothing to show: say where we looked instead of opening a black window.
     std::string where;
     for (auto& r : res::roots()) {
@@ -329,6 +352,7 @@ int run(int argc, char** argv, const std::string& title) {
       events = true;
     }
     automation::step();
+    if (restart_) restartScene();
     auto now = std::chrono::steady_clock::now();
     float real = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -37,6 +37,11 @@ const Options& options();
 void setOptions(const Options& o);  // tests: the options run() would have parsed
 std::string dataPath(const std::string& file);  // a file in the data folder
 void requestQuit(int exitCode = 0);
+// Ends the running scene as quitting would (every object, tween and routine
+// goes) and loads the main scene again with the store re-read from its file:
+// a restart of the program within the same run. Takes effect before the next
+// frame's updates.
+void requestRestart();
 bool isAutomated();  // a script drives this run
 
 // Called once the scene is loaded (the game hooks its keys and flags here).
