@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -16,9 +19,13 @@
 namespace eng::textr {
 namespace {
 
-// The font chain, in order of preference. Main is Noto Sans CJK (Latin, Cyrillic, kana,
-// Han, Hangul); Fallback is DejaVu Sans for the symbols the main font lacks.
-enum Face { Main = 0, Fallback = 1, FaceCount = 2 };
+// Three faces. Western (Noto Sans, or DejaVu Sans where Noto Sans is not installed) sets
+// Latin, Cyrillic and Greek; Cjk is the Noto Sans CJK face of the current region; Symbols
+// (DejaVu Sans) has the arrows, ticks and signs neither of them draws. The language decides
+// which of the first two comes first, so punctuation shared by all scripts ("…", quotes,
+// dashes) takes the form its language expects: on the baseline in Western text, centred
+// in Chinese and Japanese. Characters the first face lacks fall back, one by one.
+enum Face { Western = 0, Cjk = 1, Symbols = 2, FaceCount = 3 };
 
 struct FaceFile {
   std::string path;  // empty: not available
@@ -26,7 +33,7 @@ struct FaceFile {
 };
 
 struct Files {
-  std::string cjk, cjkBold, latin, latinBold;
+  std::string cjk, cjkBold, western, westernBold, symbols, symbolsBold;
 };
 
 struct FontKey {
@@ -39,6 +46,7 @@ struct State {
   bool ttfUp = false;
   int found = 0;  // 0: not searched yet, 1: fonts found, -1: nothing usable (logged once)
   std::string cjkFamily = "Noto Sans CJK SC";
+  bool cjkFirst = true;  // the language is Chinese, Japanese or Korean
   Files files;
   FaceFile regular[FaceCount], bold[FaceCount];  // an empty bold path means synthetic bold
   std::map<FontKey, TTF_Font*> fonts;            // null entries remember failed opens
@@ -53,72 +61,63 @@ State& st() {
   return s;
 }
 
+// The faces in the order the current language tries them.
+std::array<int, FaceCount> faceOrder() {
+  if (st().cjkFirst) return {Cjk, Western, Symbols};
+  return {Western, Cjk, Symbols};
+}
+
 bool isFile(const std::string& p) {
   std::error_code ec;
   return std::filesystem::is_regular_file(p, ec);
 }
 
-Files filesIn(const std::string& dir, const std::string& cjkDir, const std::string& latinDir) {
-  auto pick = [](const std::string& d, const char* name) {
-    std::string p = d + "/" + name;
-    return isFile(p) ? p : std::string();
-  };
-  return {pick(dir + cjkDir, "NotoSansCJK-Regular.ttc"), pick(dir + cjkDir, "NotoSansCJK-Bold.ttc"),
-          pick(dir + latinDir, "DejaVuSans.ttf"), pick(dir + latinDir, "DejaVuSans-Bold.ttf")};
+std::string fileIn(const std::string& dir, const char* name) {
+  std::string p = dir + "/" + name;
+  return isFile(p) ? p : std::string();
 }
 
-// fontconfig is opened at run time: it only matters where fonts are not in Debian's
-// places, and this way the engine does not link against it.
+// The file fontconfig picks for `pattern`, if it really is the family asked for
+// (fontconfig always answers with something).
 std::string fontconfigFile(const char* pattern, const char* family) {
-  using Init = void* (*)();
-  using Parse = void* (*)(const unsigned char*);
-  using Substitute = int (*)(void*, void*, int);
-  using Defaults = void (*)(void*);
-  using Match = void* (*)(void*, void*, int*);
-  using GetString = int (*)(void*, const char*, int, unsigned char**);
-  using Destroy = void (*)(void*);
-  static void* lib = SDL_LoadObject("libfontconfig.so.1");
-  if (!lib) return {};
-  auto fn = [](const char* name) { return SDL_LoadFunction(lib, name); };
-  auto init = (Init)fn("FcInitLoadConfigAndFonts");
-  auto parse = (Parse)fn("FcNameParse");
-  auto substitute = (Substitute)fn("FcConfigSubstitute");
-  auto defaults = (Defaults)fn("FcDefaultSubstitute");
-  auto match = (Match)fn("FcFontMatch");
-  auto getString = (GetString)fn("FcPatternGetString");
-  auto destroy = (Destroy)fn("FcPatternDestroy");
-  if (!init || !parse || !substitute || !defaults || !match || !getString || !destroy) return {};
-  static void* config = init();
+  static FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return {};
-  void* pat = parse(reinterpret_cast<const unsigned char*>(pattern));
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!pat) return {};
-  substitute(config, pat, 0 /* FcMatchPattern */);
-  defaults(pat);
-  int result = 0;
-  void* hit = match(config, pat, &result);
-  destroy(pat);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* hit = FcFontMatch(config, pat, &result);
+  FcPatternDestroy(pat);
   if (!hit) return {};
   std::string file;
-  unsigned char *fam = nullptr, *path = nullptr;
-  // fontconfig always answers with something; only the family we asked for will do.
-  if (getString(hit, "family", 0, &fam) == 0 && getString(hit, "file", 0, &path) == 0 &&
+  FcChar8 *fam = nullptr, *path = nullptr;
+  if (FcPatternGetString(hit, FC_FAMILY, 0, &fam) == FcResultMatch && FcPatternGetString(hit, FC_FILE, 0, &path) == FcResultMatch &&
       SDL_strcasecmp(reinterpret_cast<char*>(fam), family) == 0)
     file = reinterpret_cast<char*>(path);
-  destroy(hit);
+  FcPatternDestroy(hit);
   return file;
 }
 
 // ESCAPE_FONT_DIR, when set, is the only place searched (so a broken setting shows).
+// Otherwise fontconfig finds the families, and Debian's folders are the last resort.
 Files locateFonts() {
-  if (const char* dir = std::getenv("ESCAPE_FONT_DIR")) return filesIn(dir, "", "");
-  Files f = filesIn("/usr/share/fonts", "/opentype/noto", "/truetype/dejavu");
-  auto orAsk = [](std::string& slot, const char* pattern, const char* family) {
-    if (slot.empty()) slot = fontconfigFile(pattern, family);
+  if (const char* dir = std::getenv("ESCAPE_FONT_DIR")) {
+    return {fileIn(dir, "NotoSansCJK-Regular.ttc"), fileIn(dir, "NotoSansCJK-Bold.ttc"), fileIn(dir, "NotoSans-Regular.ttf"),
+            fileIn(dir, "NotoSans-Bold.ttf"),       fileIn(dir, "DejaVuSans.ttf"),       fileIn(dir, "DejaVuSans-Bold.ttf")};
+  }
+  Files f{fontconfigFile("Noto Sans CJK SC", "Noto Sans CJK SC"), fontconfigFile("Noto Sans CJK SC:bold", "Noto Sans CJK SC"),
+          fontconfigFile("Noto Sans", "Noto Sans"),               fontconfigFile("Noto Sans:bold", "Noto Sans"),
+          fontconfigFile("DejaVu Sans", "DejaVu Sans"),           fontconfigFile("DejaVu Sans:bold", "DejaVu Sans")};
+  auto orIn = [](std::string& slot, const char* dir, const char* name) {
+    if (slot.empty()) slot = fileIn(std::string("/usr/share/fonts/") + dir, name);
   };
-  orAsk(f.cjk, "Noto Sans CJK SC", "Noto Sans CJK SC");
-  orAsk(f.cjkBold, "Noto Sans CJK SC:bold", "Noto Sans CJK SC");
-  orAsk(f.latin, "DejaVu Sans", "DejaVu Sans");
-  orAsk(f.latinBold, "DejaVu Sans:bold", "DejaVu Sans");
+  orIn(f.cjk, "opentype/noto", "NotoSansCJK-Regular.ttc");
+  orIn(f.cjkBold, "opentype/noto", "NotoSansCJK-Bold.ttc");
+  orIn(f.western, "truetype/noto", "NotoSans-Regular.ttf");
+  orIn(f.westernBold, "truetype/noto", "NotoSans-Bold.ttf");
+  orIn(f.symbols, "truetype/dejavu", "DejaVuSans.ttf");
+  orIn(f.symbolsBold, "truetype/dejavu", "DejaVuSans-Bold.ttf");
   return f;
 }
 
@@ -150,13 +149,17 @@ void selectFaces() {
   const Files& f = s.files;
   for (int i = 0; i < FaceCount; ++i) s.regular[i] = s.bold[i] = {};
   if (!f.cjk.empty()) {
-    s.regular[Main] = {f.cjk, faceIndex(f.cjk, s.cjkFamily)};
-    if (!f.cjkBold.empty()) s.bold[Main] = {f.cjkBold, faceIndex(f.cjkBold, s.cjkFamily)};
-    s.regular[Fallback] = {f.latin, 0};
-    s.bold[Fallback] = {f.latinBold, 0};
-  } else {
-    s.regular[Main] = {f.latin, 0};
-    s.bold[Main] = {f.latinBold, 0};
+    s.regular[Cjk] = {f.cjk, faceIndex(f.cjk, s.cjkFamily)};
+    if (!f.cjkBold.empty()) s.bold[Cjk] = {f.cjkBold, faceIndex(f.cjkBold, s.cjkFamily)};
+  }
+  if (!f.western.empty()) {
+    s.regular[Western] = {f.western, 0};
+    s.bold[Western] = {f.westernBold, 0};
+    s.regular[Symbols] = {f.symbols, 0};
+    s.bold[Symbols] = {f.symbolsBold, 0};
+  } else {  // DejaVu Sans sets the Western scripts too
+    s.regular[Western] = {f.symbols, 0};
+    s.bold[Western] = {f.symbolsBold, 0};
   }
 }
 
@@ -172,11 +175,12 @@ bool ensureFonts() {
     s.ttfUp = true;
   }
   s.files = locateFonts();
-  if (s.files.cjk.empty() && s.files.latin.empty()) {
-    log::error("text: no font found (looked for NotoSansCJK-Regular.ttc and DejaVuSans.ttf; set ESCAPE_FONT_DIR)");
+  if (s.files.cjk.empty() && s.files.western.empty() && s.files.symbols.empty()) {
+    log::error("text: no font found (looked for Noto Sans CJK, Noto Sans and DejaVu Sans; set ESCAPE_FONT_DIR)");
     return false;
   }
   if (s.files.cjk.empty()) log::warning("text: Noto Sans CJK not found; CJK text will show missing glyphs");
+  if (s.files.western.empty() && s.files.symbols.empty()) log::warning("text: no Western face found; Latin text uses Noto Sans CJK");
   s.found = 1;
   selectFaces();
   return true;
@@ -198,6 +202,13 @@ TTF_Font* font(int face, int px, bool bold, bool italic) {
   }
   s.fonts[key] = f;
   return f;
+}
+
+// The first face of the language's order that is installed: empty lines take its height.
+int primaryFace(int px, bool bold, bool italic) {
+  for (int f : faceOrder())
+    if (font(f, px, bold, italic)) return f;
+  return faceOrder()[0];
 }
 
 // --- characters ---------------------------------------------------------------------
@@ -304,7 +315,7 @@ struct Layout {
 };
 
 int providingFace(char32_t cp, const RunStyle& s) {
-  for (int f = 0; f < FaceCount; ++f)
+  for (int f : faceOrder())
     if (TTF_Font* tf = font(f, s.px, s.bold, s.italic); tf && TTF_GlyphIsProvided32(tf, cp)) return f;
   return -1;
 }
@@ -326,7 +337,7 @@ void pushLine(Layout& L, int b, int e, const RunStyle& base, float spacing) {
     ascent = std::max(ascent, float(TTF_FontAscent(f)));
     skip = std::max(skip, float(TTF_FontLineSkip(f)));
   };
-  if (b == e) take(font(Main, base.px, base.bold, base.italic));  // an empty line keeps its height
+  if (b == e) take(font(primaryFace(base.px, base.bold, base.italic), base.px, base.bold, base.italic));  // an empty line keeps its height
   L.segments(b, e, [&](int, int, TTF_Font* f) { take(f); });
   line.ascent = ascent;
   line.height = skip * spacing;
@@ -394,15 +405,16 @@ Layout layout(const Source& src, float maxW, float spacing) {
     }
     int style = int(L.styles.size());
     L.styles.push_back(s);
-    if (!font(Main, s.px, s.bold, s.italic)) return L;
+    int primary = primaryFace(s.px, s.bold, s.italic);
+    if (!font(primary, s.px, s.bold, s.italic)) return L;
     for (char32_t cp : rich::decodeUtf8(run.text)) {
       if (cp == '\t') cp = ' ';
       if (cp < 0x20 && cp != '\n') continue;
-      int face = Main;
+      int face = primary;
       if (attaches(cp) && !L.cells.empty() && L.cells.back().cp != '\n')
         face = L.cells.back().face;
       else if (cp != '\n')
-        face = std::max(0, providingFace(cp, s));  // none has it: the main font's box
+        if (int f = providingFace(cp, s); f >= 0) face = f;  // none has it: the primary face's box
       L.cells.push_back({cp, style, face});
     }
   }
@@ -548,6 +560,7 @@ void setLanguage(const std::string& tag) {
     region = "TC";
   std::string family = std::string("Noto Sans CJK ") + region;
   State& s = st();
+  s.cjkFirst = starts("zh") || starts("ja") || starts("ko");
   if (family == s.cjkFamily) return;
   s.cjkFamily = family;
   closeFonts();

@@ -107,6 +107,41 @@ TEST(TextRasterGlyphs, LanguageSelectsTheRegionalHanForms) {
     for (size_t j = i + 1; j < alpha.size(); ++j) EXPECT_NE(alpha[i], alpha[j]) << tags[i] << " vs " << tags[j];
 }
 
+TEST(TextRasterGlyphs, SharedPunctuationTakesTheFormOfTheLanguage) {
+  // "…" sits on the baseline in Western text and at mid-height in Chinese and Japanese:
+  // the face of the language, not the first face that has the glyph, must draw it.
+  struct Case {
+    const char* lang;
+    const char* text;  // a letter of the script, then the ellipsis
+    bool centred;
+  } cases[] = {
+      {"en", "n\u2026", false}, {"de", "n\u2026", false}, {"fr", "n\u2026", false}, {"ru", "\u043E\u2026", false},
+      {"zh-Hans", "\u53E3\u2026", true}, {"zh-Hant", "\u53E3\u2026", true}, {"ja", "\u3042\u2026", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    textr::setLanguage(c.lang);
+    Shot pair(params(c.text, 48)), letter(params(std::string(c.text).substr(0, std::string(c.text).size() - 3), 48));
+    ASSERT_NE(pair.r.surface, nullptr);
+    ASSERT_NE(letter.r.surface, nullptr);
+    // The ellipsis' ink: the columns right of the letter's own raster.
+    SDL_Rect dots{-1, -1, -1, -1};
+    for (int y = 0; y < pair.h(); ++y)
+      for (int x = letter.w(); x < pair.w(); ++x)
+        if (solid(pair.at(x, y))) {
+          dots.y = dots.y < 0 ? y : std::min(dots.y, y);
+          dots.h = std::max(dots.h, y);
+        }
+    ASSERT_GE(dots.y, 0);
+    int baseline = pair.ink(solid).h;  // the letter's foot (the lowest ink of the pair)
+    if (c.centred)
+      EXPECT_GT(baseline - dots.h, 8) << "dots end at " << dots.h << ", baseline " << baseline;
+    else
+      EXPECT_LE(baseline - dots.h, 2) << "dots end at " << dots.h << ", baseline " << baseline;
+  }
+  textr::setLanguage("zh-Hans");
+}
+
 TEST(TextRasterWrap, WordsBreakAtSpacesAndHanAtAnyCharacter) {
   struct Case {
     const char* text;
