@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <fontconfig/fontconfig.h>
+#include <linebreak.h>
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,7 @@ struct State {
   int found = 0;  // 0: not searched yet, 1: fonts found, -1: nothing usable (logged once)
   std::string cjkFamily = "Noto Sans CJK SC";
   bool cjkFirst = true;  // the language is Chinese, Japanese or Korean
+  std::string breakLang = "zh";  // the language's primary subtag, for the line-breaking rules
   Files files;
   FaceFile regular[FaceCount], bold[FaceCount];  // an empty bold path means synthetic bold
   std::map<FontKey, TTF_Font*> fonts;            // null entries remember failed opens
@@ -222,27 +224,35 @@ bool attaches(char32_t c) {
          c == 0x200D || c == 0x3099 || c == 0x309A || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-// Scripts written without spaces: a line may break between any two of their characters.
-// Hangul is spaced, so Korean wraps at words like Latin.
-bool breaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
-         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+// Small kana and the long-vowel mark belong to the character before them (a line never
+// starts with one); the library in use predates their own line-breaking class.
+bool conditionalJapaneseStarter(char32_t c) {
+  static const std::u32string set =
+      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"
+      U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\u30FC";
+  return set.find(c) != std::u32string::npos || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70);
 }
 
-// Closing punctuation and small kana never start a line; opening brackets never end one.
-bool noBreakBefore(char32_t c) {
-  static const std::u32string set =
-      U",.!?;:)]}%\u00BB\u2019\u201D\u2026\u2025\u3001\u3002\u3005\u3009\u300B\u300D\u300F\u3011\u3015"
-      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096\u309D\u309E"
-      U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\u30FB\u30FC\u30FD\u30FE"
-      U"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D";
-  return set.find(c) != std::u32string::npos;
+bool isHangul(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF);
 }
-bool noBreakAfter(char32_t c) {
-  static const std::u32string set =
-      U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\uFF08\uFF3B\uFF5B";
-  return set.find(c) != std::u32string::npos;
+
+// Break opportunities by the Unicode line-breaking algorithm, with the language's
+// tailoring (Chinese and Japanese punctuation, quotes): out[i] says whether a line may
+// end after cp[i]. Korean is spaced and wraps at its words, so two Hangul letters in a
+// row stay together (the algorithm alone would break between any two syllables).
+// Small kana and "ー" never start a line, the strict Japanese rule.
+std::vector<bool> breakOpportunities(const std::u32string& cp, const std::string& lang) {
+  static const bool ready = (init_linebreak(), true);
+  (void)ready;
+  std::vector<char> brks(cp.size());
+  static_assert(sizeof(utf32_t) == sizeof(char32_t));
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(cp.data()), cp.size(), lang.c_str(), brks.data());
+  std::vector<bool> out(cp.size());
+  for (size_t i = 0; i + 1 < cp.size(); ++i)
+    out[i] = brks[i] == LINEBREAK_ALLOWBREAK && !(isHangul(cp[i]) && isHangul(cp[i + 1])) && !conditionalJapaneseStarter(cp[i + 1]);
+  return out;
 }
 
 // --- layout -------------------------------------------------------------------------
@@ -303,15 +313,9 @@ struct Layout {
     while (e > b && isSpace(cells[e - 1].cp)) --e;
     return e;
   }
+  std::vector<bool> breakAfter;  // per cell: a line may end after it (paragraph ends excluded)
   // A line may end between cells[i - 1] and cells[i].
-  bool breakBefore(int i) const {
-    char32_t a = cells[i - 1].cp, c = cells[i].cp;
-    if (isSpace(c) || attaches(c)) return false;  // break after the last space of a run
-    if (isSpace(a)) return true;
-    if (noBreakBefore(c) || noBreakAfter(a)) return false;
-    if ((a == '-' || a == 0x2013 || a == 0x2014) && i >= 2 && !isSpace(cells[i - 2].cp)) return true;
-    return breaksAnywhere(a) || breaksAnywhere(c);
-  }
+  bool breakBefore(int i) const { return breakAfter[i - 1]; }
 };
 
 int providingFace(char32_t cp, const RunStyle& s) {
@@ -348,24 +352,41 @@ void pushLine(Layout& L, int b, int e, const RunStyle& base, float spacing) {
 void wrapParagraph(Layout& L, int b, int e, float maxW, const RunStyle& base, float spacing) {
   if (maxW <= 0 || b == e) return pushLine(L, b, e, base, spacing);
   int start = b, cur = b;
-  float width = 0;  // of [start, cur)
+  // Width of [start, cur): measured whole, plus the pieces measured one by one since. A
+  // piece measured on its own loses its fractional advance (a pixel or two), so a line near
+  // the edge is measured again as a whole.
+  float width = 0;
+  int pieces = 0;
   while (cur < e) {
     int ue = cur + 1;
     while (ue < e && !L.breakBefore(ue)) ++ue;
-    float trimmed = L.measure(cur, L.trimEnd(cur, ue));
     if (start != cur) {
-      if (width + trimmed <= maxW) {
-        width += L.measure(cur, ue);
+      float trimmed = L.measure(cur, L.trimEnd(cur, ue));
+      float slack = 2.f * float(pieces + 1);
+      bool fits = width + trimmed + slack <= maxW, exact = false;
+      if (!fits && width + trimmed - slack <= maxW) {  // close to the edge: the whole line decides
+        fits = L.measure(start, L.trimEnd(start, ue)) <= maxW;
+        exact = true;
+      }
+      if (fits) {
+        if (exact) {
+          width = L.measure(start, ue);
+          pieces = 0;
+        } else {
+          width += L.measure(cur, ue);
+          ++pieces;
+        }
         cur = ue;
       } else {
         // Leading spaces before a word that does not fit are dropped, not a blank line.
         if (int end = L.trimEnd(start, cur); end > start) pushLine(L, start, end, base, spacing);
         start = cur;
         width = 0;
+        pieces = 0;
       }
       continue;
     }
-    if (trimmed > maxW) {
+    if (L.measure(cur, L.trimEnd(cur, ue)) > maxW) {
       // A word wider than the box: cut it where it stops fitting, keeping marks attached.
       int end = L.trimEnd(cur, ue);
       while (L.measure(start, end) > maxW) {
@@ -381,6 +402,7 @@ void wrapParagraph(Layout& L, int b, int e, float maxW, const RunStyle& base, fl
       }
     }
     width = L.measure(start, ue);
+    pieces = 0;
     cur = ue;
   }
   if (start < e) pushLine(L, start, e, base, spacing);
@@ -421,6 +443,9 @@ Layout layout(const Source& src, float maxW, float spacing) {
   L.ok = true;
   if (L.cells.empty()) return L;
   int n = int(L.cells.size());
+  std::u32string cps(size_t(n), U' ');
+  for (int i = 0; i < n; ++i) cps[size_t(i)] = L.cells[size_t(i)].cp;
+  L.breakAfter = breakOpportunities(cps, st().breakLang);
   for (int p = 0;;) {
     int q = p;
     while (q < n && L.cells[q].cp != '\n') ++q;
@@ -561,6 +586,7 @@ void setLanguage(const std::string& tag) {
   std::string family = std::string("Noto Sans CJK ") + region;
   State& s = st();
   s.cjkFirst = starts("zh") || starts("ja") || starts("ko");
+  s.breakLang = t.substr(0, t.find('-'));
   if (family == s.cjkFamily) return;
   s.cjkFamily = family;
   closeFonts();
