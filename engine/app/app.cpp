@@ -332,7 +332,7 @@ int run(int argc, char** argv, const AppInfo& info) {
     std::string msg = prefab::exists(opts_.scene)
                           ? "no main scene: " + opts_.scene + " under " + where + " could not be loaded (see the log above)"
                           : "no main scene: " + opts_.scene + ".json was not found under " + where +
-                                " (reinstall the game, or pass --content DIR)";
+                                (looked.empty() ? std::string(" (check --content)") : " (reinstall the game, or pass --content DIR)");
     log::error(msg);  // on stderr and in the log file
     quit_ = true;
     exitCode_ = 1;
