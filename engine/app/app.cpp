@@ -59,7 +59,7 @@ bool intArg(const std::string& s, int& out) {
 std::string usage() {
   return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--lang TAG]\n"
          "              [--content DIR]... [--window WxH] [--fullscreen] [--console] [--ads SPEC]\n"
-         "              [--check-content] [--verbose] [--help]\n";
+         "              [--check-content] [--developer] [--verbose] [--help]\n";
 }
 
 bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& err) {
@@ -76,6 +76,7 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--console") o.console = true;
     else if (a == "--fresh-data") o.freshData = true;
+    else if (a == "--developer") o.developer = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
@@ -108,6 +109,7 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
 }
 
 const Options& options() { return opts_; }
+void setOptions(const Options& o) { opts_ = o; }
 std::string dataPath(const std::string& file) { return (fs::path(dataDir_) / file).string(); }
 void requestQuit(int code) {
   quit_ = true;
@@ -289,8 +291,24 @@ int run(int argc, char** argv, const std::string& title) {
     }
   }
 
-  prefab::loadScene(opts_.scene);
-  for (auto& h : sceneHooks_) h();
+  if (prefab::loadScene(opts_.scene)) {
+    for (auto& h : sceneHooks_) h();
+  } else {
+    // Nothing to show: say where we looked instead of opening a black window.
+    std::string where;
+    for (auto& r : res::roots()) {
+      std::error_code ec;
+      fs::path abs = fs::absolute(r, ec);
+      where += (where.empty() ? "" : ", ") + (ec ? r : abs.lexically_normal().string());
+    }
+    std::string msg = prefab::exists(opts_.scene)
+                          ? "no main scene: " + opts_.scene + " under " + where + " could not be loaded (see the log above)"
+                          : "no main scene: " + opts_.scene + ".json was not found under " + where +
+                                " (start the game from its folder, or pass --content DIR)";
+    log::error(msg);  // on stderr and in the log file
+    quit_ = true;
+    exitCode_ = 1;
+  }
 
   auto last = std::chrono::steady_clock::now();
   const float fixed = 1.0f / 60.0f;

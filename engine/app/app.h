@@ -21,6 +21,7 @@ struct Options {
   bool checkContent = false;
   bool console = false;
   bool freshData = false;   // start from an empty data folder (tests)
+  bool developer = false;   // developer shortcuts (the game decides which)
   bool verbose = false;     // debug detail in the log (why a web request failed)
   bool help = false;
 };
@@ -33,6 +34,7 @@ std::string usage();
 int run(int argc, char** argv, const std::string& title);
 
 const Options& options();
+void setOptions(const Options& o);  // tests: the options run() would have parsed
 std::string dataPath(const std::string& file);  // a file in the data folder
 void requestQuit(int exitCode = 0);
 bool isAutomated();  // a script drives this run

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -56,6 +57,8 @@ struct State {
   std::vector<std::string> logs;  // messages since the previous expect log
   int logListener = 0;
   int currentLine = 0;
+  bool skipFailures = false;  // "on-failure skip": a failed command is logged and skipped
+  int skipped = 0;
   int currentFile = 0;
   // wait-idle: until no finite tween and no timed routine runs
   bool idleWait = false;
@@ -92,6 +95,11 @@ std::string restAfter(const std::string& text, int n) {
 }
 
 void fail(const std::string& msg) {
+  if (s.skipFailures) {
+    ++s.skipped;
+    log::warning("automation: skipped line " + std::to_string(s.currentLine) + ": " + msg);
+    return;
+  }
   const std::string& file = s.currentFile < int(s.files.size()) ? s.files[s.currentFile] : s.name;
   std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), s.currentLine, msg.c_str());
   log::error("automation: " + msg);
@@ -323,7 +331,48 @@ bool keyFromName(const std::string& spec, int& code, bool& ctrl, bool& shift) {
   return true;
 }
 
+// A script file's text; a missing file, a folder or anything not a regular file is an error.
+bool readScript(const std::string& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  auto st = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(st)) { error = "cannot read script " + file + ": no such file"; return false; }
+  if (std::filesystem::is_directory(st)) { error = "cannot read script " + file + ": it is a folder, not a script file"; return false; }
+  if (!std::filesystem::is_regular_file(st)) { error = "cannot read script " + file + ": not a regular file"; return false; }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) { error = "cannot read script " + file; return false; }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
 std::string pendingShot;
+
+// Reference coordinates (origin top-left, y down, as art is measured) to screen.
+Vec2 referenceToScreen(float x, float y) {
+  Vec2 ref = view::referenceSize();
+  return view::camera().worldToScreen({x - ref.x / 2, ref.y / 2 - y});
+}
+
+// Press at a, move to a + (dx, dy) reference units (y up) over secs, release.
+void startDrag(Vec2 a, float dx, float dy, float secs) {
+  int steps = std::max(2, std::min(int(secs * 60), 600));
+  Vec2 b = a + Vec2{dx, dy} * view::camera().scale;
+  s.dragPath.clear();
+  for (int i = 1; i <= steps; ++i) s.dragPath.push_back(lerp(a, b, float(i) / steps));
+  s.dragIndex = 0;
+  input::pointerDown(a);
+}
+
+// Every active tappable element, in draw order.
+std::vector<GameObject*> tappables() {
+  std::vector<GameObject*> out;
+  for (auto* r : GameObject::roots())
+    forEachInOrder(r, [&](GameObject* g) {
+      if (g->activeInHierarchy() && !g->isDestroyed() && isTappable(g)) out.push_back(g);
+    });
+  return out;
+}
 
 // Runs one command; returns true when the next command may follow in the same frame.
 bool exec(const Line& L) {
@@ -357,10 +406,7 @@ bool exec(const Line& L) {
   }
   if (cmd == "tap-at") {
     if (!need(3, "tap-at X Y")) return false;
-    // Canvas reference coordinates, origin at the top-left, y down (as art is measured).
-    Vec2 ref = view::referenceSize();
-    Vec2 world{std::strtof(w[1].c_str(), nullptr) - ref.x / 2, ref.y / 2 - std::strtof(w[2].c_str(), nullptr)};
-    Vec2 p = view::camera().worldToScreen(world);
+    Vec2 p = referenceToScreen(std::strtof(w[1].c_str(), nullptr), std::strtof(w[2].c_str(), nullptr));
     input::pointerDown(p);
     s.releasePending = true;
     s.releaseAt = p;
@@ -373,6 +419,11 @@ bool exec(const Line& L) {
     input::pointerDown(screenCenter(g));
     return false;
   }
+  if (cmd == "press-at") {
+    if (!need(3, "press-at X Y")) return false;
+    input::pointerDown(referenceToScreen(std::strtof(w[1].c_str(), nullptr), std::strtof(w[2].c_str(), nullptr)));
+    return false;
+  }
   if (cmd == "release") {
     input::pointerUp(input::pointerPosition());
     return false;
@@ -383,15 +434,33 @@ bool exec(const Line& L) {
     if (!g) { fail("drag " + w[1] + ": " + err); return false; }
     float dx = std::strtof(w[2].c_str(), nullptr), dy = std::strtof(w[3].c_str(), nullptr);
     float secs = w.size() > 4 ? std::strtof(w[4].c_str(), nullptr) : 0.3f;
-    int steps = std::max(2, int(secs * 60));
-    Vec2 a = screenCenter(g);
-    float sc = view::camera().scale;
-    Vec2 b = a + Vec2{dx, dy} * sc;
-    s.dragPath.clear();
-    for (int i = 1; i <= steps; ++i) s.dragPath.push_back(lerp(a, b, float(i) / steps));
-    s.dragIndex = 0;
-    input::pointerDown(a);
+    startDrag(screenCenter(g), dx, dy, secs);
     return false;
+  }
+  if (cmd == "drag-at") {
+    if (!need(5, "drag-at X Y DX DY [SECONDS]")) return false;
+    Vec2 a = referenceToScreen(std::strtof(w[1].c_str(), nullptr), std::strtof(w[2].c_str(), nullptr));
+    startDrag(a, std::strtof(w[3].c_str(), nullptr), std::strtof(w[4].c_str(), nullptr), w.size() > 5 ? std::strtof(w[5].c_str(), nullptr) : 0.3f);
+    return false;
+  }
+  if (cmd == "tap-any") {
+    // The N-th active tappable element (modulo their count), tapped at its centre
+    // through hit testing like any tap: whatever lies on top there gets it.
+    if (!need(2, "tap-any N")) return false;
+    auto all = tappables();
+    if (all.empty()) { fail("tap-any: nothing is tappable"); return false; }
+    unsigned long n = std::strtoul(w[1].c_str(), nullptr, 10);
+    Vec2 p = screenCenter(all[n % all.size()]);
+    input::pointerDown(p);
+    s.releasePending = true;
+    s.releaseAt = p;
+    return false;
+  }
+  if (cmd == "on-failure") {
+    if (!need(2, "on-failure skip|stop")) return false;
+    if (w[1] != "skip" && w[1] != "stop") { fail("on-failure: expected skip or stop, got '" + w[1] + "'"); return false; }
+    s.skipFailures = w[1] == "skip";
+    return true;
   }
   if (cmd == "key") {
     if (!need(2, "key NAME")) return false;
@@ -422,8 +491,9 @@ bool exec(const Line& L) {
       size_t slash = from.find_last_of('/');
       if (slash != std::string::npos) path = from.substr(0, slash + 1) + path;
     }
-    std::ifstream in(path);
-    if (!in) { fail("include: cannot read " + path); return false; }
+    std::string body, why;
+    if (!readScript(path, body, why)) { fail("include: " + why); return false; }
+    std::istringstream in(body);
     int index = int(s.files.size());
     s.files.push_back(path);
     std::vector<Line> ins;
@@ -444,7 +514,8 @@ bool exec(const Line& L) {
   }
   if (cmd == "screenshot") {
     if (!need(2, "screenshot FILE.png")) return false;
-    pendingShot = s.screenshotDir + "/" + w[1];
+    // A path of its own (absolute) is kept; a relative one goes under --screenshot-dir.
+    pendingShot = std::filesystem::path(w[1]).is_absolute() ? w[1] : s.screenshotDir + "/" + w[1];
     return false;
   }
   if (cmd == "quit") {
@@ -540,11 +611,9 @@ bool loadText(const std::string& text, const std::string& name) {
 }
 
 bool load(const std::string& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) { error = "cannot read script " + file; return false; }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadText(ss.str(), file);
+  std::string text;
+  if (!readScript(file, text, error)) return false;
+  return loadText(text, file);
 }
 
 bool active() { return s.active; }
@@ -594,6 +663,7 @@ void step() {
       if (time::now() > s.idleDeadline) {
         fail("wait-idle: still busy after the timeout (" + std::to_string(tween::finitePlayingCount()) + " tween(s), " +
              std::to_string(routines::timedCount()) + " routine(s) running)");
+        s.idleWait = false;  // with on-failure skip the script goes on
       }
       return;
     }
@@ -605,6 +675,7 @@ void step() {
   }
   if (s.pc >= s.lines.size() && !s.done && !s.releasePending && s.dragPath.empty() && s.untilTime < 0 && !s.untilFrame &&
       !s.idleWait && pendingShot.empty()) {
+    if (s.skipFailures) log::info("automation: " + std::to_string(s.skipped) + " failed command(s) were skipped");
     s.done = true;
     app::requestQuit(s.exit);
   }

@@ -1,6 +1,7 @@
 #include "engine/assets/prefab.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
 
 #include "engine/assets/resources.h"
@@ -33,7 +34,7 @@ std::string missingPathMessage(const std::string& path, const GameObject* root) 
 
 GameObject* bindObjectPath(const std::string& path, const BindContext& ctx) {
   GameObject* g = ctx.root ? ctx.root->find(path) : nullptr;
-  if (!g) ctx.error(missingPathMessage(path, ctx.root));
+  if (!g) ctx.unresolvedReference(missingPathMessage(path, ctx.root));
   return g;
 }
 
@@ -42,10 +43,55 @@ namespace {
 
 std::map<std::string, std::shared_ptr<json>> cache_;
 
+// Added from static initialisers: a function-local static is there in time.
+std::vector<std::function<void(std::vector<std::string>&)>>& contentChecks() {
+  static std::vector<std::function<void(std::vector<std::string>&)>> checks;
+  return checks;
+}
+
+// Deepest chain of "children" in a template or scene, walked without recursion
+// so that a pathological file cannot overflow the stack here either.
+size_t objectDepth(const json& doc) {
+  size_t best = 0;
+  std::vector<std::pair<const json*, size_t>> todo;
+  if (doc.contains("objects") && doc["objects"].is_array())
+    for (auto& o : doc["objects"]) todo.push_back({&o, 1});
+  else
+    todo.push_back({&doc, 1});
+  while (!todo.empty()) {
+    auto [node, d] = todo.back();
+    todo.pop_back();
+    best = std::max(best, d);
+    if (!node->is_object()) continue;
+    auto kids = node->find("children");
+    if (kids == node->end() || !kids->is_array()) continue;
+    for (auto& k : *kids) todo.push_back({&k, d + 1});
+  }
+  return best;
+}
+
 // Like json::value, but a member of the wrong type reads as the default instead of throwing.
 std::string getStr(const json& j, const char* key, const std::string& def) {
   auto it = j.find(key);
   return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
+// Parses a template or scene text; null (logged, and added to problems) when it
+// is not a JSON object or nests its objects too deep.
+std::shared_ptr<json> parseTemplate(const std::string& text, const std::string& path, std::vector<std::string>* problems) {
+  auto j = std::make_shared<json>(json::parse(text, nullptr, false));
+  std::string msg;
+  if (j->is_discarded() || !j->is_object()) {
+    msg = path + ": not a valid JSON object";
+  } else if (size_t d = objectDepth(*j); d > kMaxObjectDepth) {
+    msg = path + ": objects are nested " + std::to_string(d) + " deep, more than the " + std::to_string(kMaxObjectDepth) +
+          " a template may hold; the template is refused";
+  } else {
+    return j;
+  }
+  if (problems) problems->push_back(msg);
+  log::error(msg);
+  return nullptr;
 }
 
 std::shared_ptr<json> load(const std::string& path, std::vector<std::string>* problems) {
@@ -53,14 +99,8 @@ std::shared_ptr<json> load(const std::string& path, std::vector<std::string>* pr
   if (it != cache_.end()) return it->second;
   auto text = res::loadText(path);
   if (!text) return nullptr;
-  auto j = std::make_shared<json>(json::parse(*text, nullptr, false));
-  if (j->is_discarded() || !j->is_object()) {
-    std::string msg = path + ": not a valid JSON object";
-    if (problems) problems->push_back(msg);
-    log::error(msg);
-    return nullptr;
-  }
-  cache_[path] = j;
+  auto j = parseTemplate(*text, path, problems);
+  if (j) cache_[path] = j;
   return j;
 }
 
@@ -224,6 +264,8 @@ GameObject* instantiateNode(const json& node, const std::string& file, GameObjec
   BindContext ctx;
   ctx.file = file;
   ctx.problems = problems;
+  bool unresolved = false;
+  ctx.unresolved = &unresolved;
   std::vector<Pending> pending;
   // Build under an inactive holder so nothing runs before the fields are bound.
   GameObject* holder = GameObject::create("__building", nullptr);
@@ -231,6 +273,14 @@ GameObject* instantiateNode(const json& node, const std::string& file, GameObjec
   GameObject* root = build(node, holder, "", ctx, pending);
   ctx.root = root;
   bindAll(pending, ctx);
+  if (unresolved) {
+    // Nothing of it has run yet (the holder is inactive): it goes with the holder.
+    std::string msg = file + ": " + root->name() + " is refused: a reference in it does not resolve";
+    if (problems) problems->push_back(msg);
+    log::error(msg);
+    holder->destroy();
+    return nullptr;
+  }
   root->setParent(parent);
   holder->destroy();
   return root;
@@ -246,10 +296,16 @@ GameObject* instantiate(const std::string& path, GameObject* parent, std::vector
   return instantiateNode(*j, path, parent, problems);
 }
 
+GameObject* instantiateText(const std::string& text, const std::string& name, GameObject* parent, std::vector<std::string>* problems) {
+  auto j = parseTemplate(text, name, problems);
+  if (!j) return nullptr;
+  return instantiateNode(*j, name, parent, problems);
+}
+
 bool loadScene(const std::string& path, std::vector<std::string>* problems) {
   auto j = load(path, problems);
   if (!j) {
-    log::error("Scene " + path + " not found");
+    if (!exists(path)) log::error("Scene " + path + " not found");  // else load() said why
     return false;
   }
   if (!j->contains("objects") || !(*j)["objects"].is_array()) {
@@ -289,8 +345,11 @@ std::vector<std::string> checkAll() {
     }
     GameObject::destroyAll();
   }
+  for (auto& check : contentChecks()) check(problems);
   return problems;
 }
+
+void addContentCheck(std::function<void(std::vector<std::string>&)> check) { contentChecks().push_back(std::move(check)); }
 
 void clearCache() { cache_.clear(); }
 

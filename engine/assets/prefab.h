@@ -10,6 +10,7 @@
 // ("Panel/Door", relative to the template root, "." the root) may point anywhere
 // in the same template. A scene file is {"objects": [node, ...]}.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,27 @@
 namespace eng {
 
 namespace prefab {
+// Objects nested deeper than this refuse the whole template (logged).
+constexpr size_t kMaxObjectDepth = 64;
+
 bool exists(const std::string& path);
 // Instantiates under parent keeping the template's own local layout. Returns
-// nullptr when the template is missing or not valid JSON (logged). Problems in
-// the template are logged with file and path; what can be built is built.
+// nullptr when the template is missing, not valid JSON, nested too deep, or
+// holds a reference (an object or component by path) that does not resolve;
+// each is logged with file and path. Other problems in the template are logged
+// the same way and what can be built is built.
 GameObject* instantiate(const std::string& path, GameObject* parent = nullptr, std::vector<std::string>* problems = nullptr);
+// The same from a template's text (not cached); `name` stands for the file in messages.
+GameObject* instantiateText(const std::string& text, const std::string& name, GameObject* parent = nullptr,
+                            std::vector<std::string>* problems = nullptr);
 // Loads a scene file: every object becomes a scene root.
 bool loadScene(const std::string& path, std::vector<std::string>* problems = nullptr);
-// Loads every template and scene under the resources root; returns the problems.
+// Loads every template and scene under the resources root, then runs the
+// checks added below; returns the problems.
 std::vector<std::string> checkAll();
+// A check of content that is not a template (the game adds its data files);
+// it appends one line per problem, naming the file.
+void addContentCheck(std::function<void(std::vector<std::string>& problems)> check);
 void clearCache();
 }  // namespace prefab
 

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,14 +51,42 @@ std::vector<std::string> roots() {
 }
 const std::string& root() { return root_; }
 
+bool isSafeResourcePath(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return false;
+  if (path.front() == '/') return false;                       // "/x", "//x"
+  if (path.size() >= 2 && path[1] == ':') return false;        // "C:/x", "C:x"
+  if (path.find("..") != std::string::npos) return false;      // climbing out
+  return !fs::path(path).has_root_path();
+}
+
+namespace {
+// The file lies inside the root once symbolic links are followed.
+bool insideRoot(const fs::path& file, const std::string& rootDir) {
+  std::error_code ec;
+  fs::path f = fs::canonical(file, ec);
+  if (ec) return false;
+  fs::path r = fs::canonical(rootDir, ec);
+  if (ec) return false;
+  auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
+  return ri == r.end();
+}
+}  // namespace
+
 std::string resolve(const std::string& path, const std::vector<std::string>& exts) {
-  // Refuse paths that climb out of the resources root.
-  if (path.find("..") != std::string::npos) return {};
+  if (!isSafeResourcePath(path)) {
+    log::error("resource path '" + path + "' does not stay inside the content root; refused");
+    return {};
+  }
   for (auto& r : roots())
     for (auto& e : exts) {
       fs::path p = fs::path(r) / (path + e);
       std::error_code ec;
-      if (fs::is_regular_file(p, ec)) return p.string();
+      if (!fs::is_regular_file(p, ec)) continue;
+      if (!insideRoot(p, r)) {
+        log::error("resource '" + path + "' leads out of the content root " + r + "; refused");
+        continue;
+      }
+      return p.string();
     }
   return {};
 }
@@ -65,6 +95,109 @@ std::optional<std::string> loadText(const std::string& path) {
   std::string f = resolve(path, {".json", ".txt"});
   if (f.empty()) return std::nullopt;
   return readFile(f);
+}
+
+namespace {
+uint32_t bigEndian32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+}
+
+// Value of attribute `name` in the tag text, or empty.
+std::string attribute(std::string_view tag, std::string_view name) {
+  size_t at = 0;
+  while ((at = tag.find(name, at)) != std::string_view::npos) {
+    bool startsWord = at > 0 && std::isspace((unsigned char)tag[at - 1]);
+    size_t i = at + name.size();
+    at = i;
+    if (!startsWord) continue;
+    while (i < tag.size() && std::isspace((unsigned char)tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace((unsigned char)tag[i])) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    char q = tag[i];
+    size_t end = tag.find(q, i + 1);
+    if (end == std::string_view::npos) return {};
+    return std::string(tag.substr(i + 1, end - i - 1));
+  }
+  return {};
+}
+
+// An SVG length in pixels at 96 dpi, as the rasteriser reads it; <0 when absent
+// or given in a unit that depends on something else (%, em, ex).
+double svgLength(const std::string& text) {
+  if (text.empty()) return -1;
+  const char* s = text.c_str();
+  char* end = nullptr;
+  double v = std::strtod(s, &end);
+  if (end == s || !std::isfinite(v)) return -1;
+  std::string unit(end);
+  while (!unit.empty() && std::isspace((unsigned char)unit.back())) unit.pop_back();
+  if (unit.empty() || unit == "px") return v;
+  if (unit == "pt") return v / 72.0 * 96.0;
+  if (unit == "pc") return v / 6.0 * 96.0;
+  if (unit == "mm") return v / 25.4 * 96.0;
+  if (unit == "cm") return v / 2.54 * 96.0;
+  if (unit == "in") return v * 96.0;
+  return -1;
+}
+}  // namespace
+
+bool imageSize(const std::string& head, bool svg, int& w, int& h, std::string& error) {
+  double fw = 0, fh = 0;
+  if (!svg) {
+    static const char kSig[] = "\x89PNG\r\n\x1a\n";
+    if (head.size() < 24 || head.compare(0, 8, kSig, 8) != 0 || head.compare(12, 4, "IHDR") != 0) {
+      error = "not a PNG file";
+      return false;
+    }
+    fw = bigEndian32(head, 16);
+    fh = bigEndian32(head, 20);
+  } else {
+    // The root element: the first "<svg" tag that is not inside a comment.
+    size_t at = 0;
+    while (true) {
+      at = head.find('<', at);
+      if (at == std::string::npos) { error = "no <svg> element"; return false; }
+      if (head.compare(at, 4, "<!--") == 0) {
+        at = head.find("-->", at);
+        if (at == std::string::npos) { error = "no <svg> element"; return false; }
+        continue;
+      }
+      if (head.compare(at, 4, "<svg") == 0 && at + 4 < head.size() && !std::isalnum((unsigned char)head[at + 4])) break;
+      ++at;
+    }
+    size_t close = head.find('>', at);
+    if (close == std::string::npos) { error = "the <svg> element is not closed"; return false; }
+    std::string_view tag(head.data() + at, close - at);
+    fw = svgLength(attribute(tag, "width"));
+    fh = svgLength(attribute(tag, "height"));
+    if (fw <= 0 || fh <= 0) {
+      double x = 0, y = 0, vw = -1, vh = -1;
+      std::string box = attribute(tag, "viewBox");
+      for (char& c : box) if (c == ',') c = ' ';
+      std::istringstream in(box);
+      if (!(in >> x >> y >> vw >> vh)) vw = vh = -1;
+      if (fw <= 0) fw = vw;
+      if (fh <= 0) fh = vh;
+    }
+    if (!(fw > 0) || !(fh > 0)) {
+      error = "the <svg> element gives no size (width and height, or a viewBox)";
+      return false;
+    }
+    fw = std::ceil(fw);
+    fh = std::ceil(fh);
+  }
+  if (fw < 1 || fh < 1 || fw > kMaxImageSide || fh > kMaxImageSide || fw * fh > double(kMaxImagePixels)) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%.0f x %.0f pixels is beyond the limit of %d x %d and %lld pixels", fw, fh, kMaxImageSide, kMaxImageSide,
+                  kMaxImagePixels);
+    error = buf;
+    return false;
+  }
+  w = int(fw);
+  h = int(fh);
+  return true;
 }
 
 SDL_Surface* rasterSvg(const std::string& bytes, int w, int h) {
@@ -84,17 +217,27 @@ SpritePtr sprite(const std::string& path) {
   s->path = path;
   s->file = f;
   s->svg = f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0;
+  // The size comes from the header; nothing is decoded or rasterised before
+  // it is known to be within the limits.
+  std::string why;
   if (s->svg) {
     s->bytes = readFile(f);
-    SDL_Surface* native = rasterSvg(s->bytes, 0, 0);
-    if (!native) {
-      log::error("Sprite " + path + " could not be read: " + IMG_GetError());
+    if (!imageSize(s->bytes, true, s->width, s->height, why)) {
+      log::error("Sprite " + path + " is refused: " + why);
       return nullptr;
     }
-    s->width = native->w;
-    s->height = native->h;
-    SDL_FreeSurface(native);
   } else {
+    std::string head(24, '\0');
+    {
+      std::ifstream in(f, std::ios::binary);
+      in.read(head.data(), 24);
+      head.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    int hw = 0, hh = 0;
+    if (!imageSize(head, false, hw, hh, why)) {
+      log::error("Sprite " + path + " is refused: " + why);
+      return nullptr;
+    }
     SDL_Surface* img = IMG_Load(f.c_str());
     if (!img) {
       log::error("Sprite " + path + " could not be read: " + IMG_GetError());
@@ -134,7 +277,10 @@ TexturePtr readableTexture(const std::string& path) {
 
 std::vector<std::string> listFolder(const std::string& folder, const std::vector<std::string>& exts) {
   std::vector<std::string> out;
-  if (folder.find("..") != std::string::npos) return out;
+  if (!isSafeResourcePath(folder)) {
+    log::error("resource folder '" + folder + "' does not stay inside the content root; refused");
+    return out;
+  }
   fs::path dir;
   std::error_code ec;
   for (auto& r : roots())

@@ -32,8 +32,12 @@ void setRoot(const std::string& dir);     // the main root (clears extra roots)
 void addRoot(const std::string& dir);     // a further root searched after the earlier ones
 std::vector<std::string> roots();
 const std::string& root();
-// Full file path of a resource with one of the extensions, or empty.
+// Full file path of a resource with one of the extensions, or empty. A
+// resource path is relative to a content root and must stay inside it,
+// whatever its form: absolute paths ("/x", "//x", "C:/x"), "..", backslashes
+// and symbolic links that lead out of the root are refused (logged).
 std::string resolve(const std::string& path, const std::vector<std::string>& exts);
+bool isSafeResourcePath(const std::string& path);
 std::optional<std::string> loadText(const std::string& path);  // .json or .txt
 SpritePtr sprite(const std::string& path);                     // cached; null when missing (logged by callers)
 TexturePtr readableTexture(const std::string& path);           // a fresh per-texel texture from a sprite
@@ -43,8 +47,17 @@ std::vector<std::string> listFolder(const std::string& folder, const std::vector
 size_t unloadUnused();
 size_t cachedSprites();
 void clearCache();
-// Rasterises an SVG at a size (or its native size when w = h = 0).
+// Rasterises an SVG to fit w x h (or its native size when w = h = 0).
 SDL_Surface* rasterSvg(const std::string& bytes, int w, int h);
+
+// The largest image the game accepts, per side and in pixels.
+constexpr int kMaxImageSide = 8192;
+constexpr long long kMaxImagePixels = 4096LL * 4096LL;
+// An image's native pixel size, read from the PNG header or from the SVG root
+// element's width/height (or viewBox) without decoding or rasterising it.
+// Returns false with a reason when the size cannot be read or is beyond the
+// limits above. `head` is the file's bytes (for a PNG the first 24 suffice).
+bool imageSize(const std::string& head, bool svg, int& w, int& h, std::string& error);
 }  // namespace res
 
 }  // namespace eng

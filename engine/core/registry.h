@@ -28,7 +28,14 @@ struct BindContext {
   std::string file;            // the template's resource path
   std::string where;           // object path inside the template, and field
   std::vector<std::string>* problems = nullptr;
+  // Set when a reference (an object or component by path) does not resolve:
+  // the template is then refused as a whole, so no script ever runs on it.
+  bool* unresolved = nullptr;
   void error(const std::string& msg) const;
+  void unresolvedReference(const std::string& msg) const {
+    if (unresolved) *unresolved = true;
+    error(msg);
+  }
 };
 
 struct MethodArg {
@@ -216,7 +223,7 @@ template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Com
     if (!g) return false;
     if constexpr (std::is_same_v<T, RectTransform>) v = g->rect();
     else v = g->getComponent<T>();
-    if (!v) { c.error("object '" + j.get<std::string>() + "' has no component of the field's type"); return false; }
+    if (!v) { c.unresolvedReference("object '" + j.get<std::string>() + "' has no component of the field's type"); return false; }
     return true;
   }
   static std::string text(T* const& v) { return v && v->gameObject() ? v->gameObject()->path() : "none"; }

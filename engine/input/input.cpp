@@ -129,6 +129,9 @@ void key(int code, bool ctrl, bool shift) {
   if (InputField* f = InputField::focusedField()) {
     if (code == SDLK_BACKSPACE) { f->backspace(); return; }
     if (code == SDLK_RETURN || code == SDLK_KP_ENTER || code == SDLK_ESCAPE) { f->blur(); return; }
+    // A key that types a character belongs to the field: no shortcut fires while typing.
+    bool typing = (code >= SDLK_SPACE && code < SDLK_DELETE) || (code >= SDLK_KP_DIVIDE && code <= SDLK_KP_PERIOD);
+    if (typing && !ctrl) return;
   }
   auto copy = s.keys;
   for (auto& [id, fn] : copy) fn(code, ctrl, shift);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "engine/platform/log.h"
 
@@ -132,12 +133,108 @@ std::string KeyValueStore::serialize(const std::map<std::string, int>& entries) 
   return std::string(kHeader) + "\n" + body + trailer;
 }
 
-bool KeyValueStore::parse(const std::string& text, std::map<std::string, int>& out, std::string* error) {
+namespace {
+// CRLF line ends and blank lines after the last line are what editors and
+// file transfers do to a text file: read through them.
+std::string normalized(const std::string& text) {
+  std::string t;
+  t.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    t += text[i];
+  }
+  while (t.size() >= 2 && t[t.size() - 1] == '\n' && t[t.size() - 2] == '\n') t.pop_back();
+  return t;
+}
+
+bool parseEntry(std::string_view line, std::string& key, int& value) {
+  size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return false;
+  long long v = 0;
+  if (!unescapeKey(line.substr(0, tab), key)) return false;
+  if (!parseInt(line.substr(tab + 1), INT32_MIN, INT32_MAX, v)) return false;
+  value = int(v);
+  return true;
+}
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+// Writes bytes to a new file (never over an existing one) and syncs it.
+bool writeNewFile(const std::string& file, const std::string& bytes) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    int e = errno;
+    ::unlink(file.c_str());
+    errno = e;
+  }
+  return ok;
+}
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+ReadStatus readSmallRegularFile(const std::string& file, size_t cap, std::string& text, std::string& why) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadStatus::Missing;
+    why = errnoText();
+    return ReadStatus::Unreadable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = errnoText();
+    ::close(fd);
+    return ReadStatus::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "it is a folder" : S_ISFIFO(st.st_mode) ? "it is a FIFO" : "it is not a regular file";
+    ::close(fd);
+    return ReadStatus::Unreadable;
+  }
+  if (size_t(st.st_size) > cap) {
+    why = "it is " + std::to_string(st.st_size) + " bytes, more than a prefs file can be";
+    ::close(fd);
+    return ReadStatus::Unreadable;
+  }
+  char buf[16384];
+  while (true) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      why = errnoText();
+      ::close(fd);
+      return ReadStatus::Unreadable;
+    }
+    if (r == 0) break;
+    text.append(buf, size_t(r));
+    if (text.size() > cap) {  // grew while we read it
+      why = "it is larger than a prefs file can be";
+      ::close(fd);
+      return ReadStatus::Unreadable;
+    }
+  }
+  ::close(fd);
+  return ReadStatus::Ok;
+}
+}  // namespace
+
+bool KeyValueStore::parse(const std::string& raw, std::map<std::string, int>& out, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
   out.clear();
+  const std::string text = normalized(raw);
   std::string_view t(text);
   size_t nl = t.find('\n');
   if (nl == std::string_view::npos || t.substr(0, nl) != kHeader) return fail("missing or unknown header");
@@ -176,34 +273,70 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, int>& o
   }
 }
 
-void KeyValueStore::open(const std::string& filePath) {
+size_t KeyValueStore::salvage(const std::string& raw, std::map<std::string, int>& out) {
+  out.clear();
+  const std::string text = normalized(raw);
+  size_t dropped = 0, pos = 0;
+  std::string key;
+  while (pos < text.size()) {
+    size_t e = text.find('\n', pos);
+    if (e == std::string::npos) {  // cut off: its value may be cut short too
+      ++dropped;
+      break;
+    }
+    std::string_view line(text.data() + pos, e - pos);
+    pos = e + 1;
+    if (line.empty() || line == kHeader || line.substr(0, 4) == "END ") continue;
+    int v = 0;
+    if (parseEntry(line, key, v)) out.emplace(key, v);
+    else ++dropped;
+  }
+  return dropped;
+}
+
+KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
   path_ = filePath;
   values_.clear();
   warnedUnopened_ = false;
-  int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) log::error("store: cannot read " + filePath + ": " + errnoText() + " (starting empty)");
-    return;
+  memoryOnly_ = false;
+  corruptCopy_.clear();
+  std::string text, why;
+  switch (readSmallRegularFile(filePath, kMaxFileBytes, text, why)) {
+    case ReadStatus::Missing: return OpenResult::Missing;
+    case ReadStatus::Unreadable:
+      memoryOnly_ = true;
+      log::warning("store: cannot read " + filePath + " (" + why + "); it is left as it is and this run's changes are kept in memory only");
+      return OpenResult::Unreadable;
+    case ReadStatus::Ok: break;
   }
-  std::string text;
-  char buf[16384];
-  while (true) {
-    ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      log::error("store: cannot read " + filePath + ": " + errnoText() + " (starting empty)");
-      ::close(fd);
-      return;
+  if (parse(text, values_, &why)) return OpenResult::Read;
+
+  size_t dropped = salvage(text, values_);
+  // Keep the original beside it before anything is written over it.
+  std::string copy = filePath + ".corrupt-" + utcStamp();
+  bool kept = false;
+  int copyErrno = 0;
+  for (int n = 0; n < 100 && !kept; ++n) {
+    std::string candidate = n == 0 ? copy : copy + "-" + std::to_string(n);
+    if (writeNewFile(candidate, text)) {
+      kept = true;
+      copy = candidate;
+    } else {
+      copyErrno = errno;
+      if (copyErrno != EEXIST) break;
     }
-    if (r == 0) break;
-    text.append(buf, size_t(r));
   }
-  ::close(fd);
-  std::string why;
-  if (!parse(text, values_, &why)) {
-    values_.clear();
-    log::error("store: " + filePath + " is corrupt (" + why + "); starting empty");
+  std::string summary = "store: " + filePath + " is corrupt (" + why + "); salvaged " + std::to_string(values_.size()) +
+                        " entr" + (values_.size() == 1 ? "y" : "ies") + ", dropped " + std::to_string(dropped) + " line(s)";
+  if (!kept) {
+    memoryOnly_ = true;
+    log::error(summary + "; the original could not be copied aside (" + std::strerror(copyErrno) + "), so it is left as it is and changes are kept in memory only");
+    return OpenResult::Salvaged;
   }
+  corruptCopy_ = copy;
+  log::error(summary + "; the original is kept as " + copy);
+  save();  // the salvaged entries replace the corrupt file at once
+  return OpenResult::Salvaged;
 }
 
 int KeyValueStore::getInt(const std::string& key, int def) const {
@@ -240,6 +373,11 @@ std::vector<std::string> KeyValueStore::keys() const {
 }
 
 void KeyValueStore::save() {
+  if (memoryOnly_) {
+    if (!warnedUnopened_) log::warning("store: " + path_ + " is not replaced; changes are kept in memory only");
+    warnedUnopened_ = true;
+    return;
+  }
   if (path_.empty()) {
     if (!warnedUnopened_) log::error("store: no file opened; changes are kept in memory only");
     warnedUnopened_ = true;

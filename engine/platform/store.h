@@ -11,9 +11,17 @@
 // Keys may hold any byte. In the file '\\' is written as "\\\\", newline as
 // "\\n", carriage return as "\\r", tab as "\\t" and the other control bytes as
 // "\\xHH", so an entry is always one line and the tab always separates the key
-// from the value. A file whose header, trailer, count or checksum does not
-// match, or that has anything after the trailer, is corrupt: open() logs an
-// error and reads it as empty (the next change overwrites it).
+// from the value. Harmless variants are read as they are: CRLF line ends,
+// blank lines after the trailer, an upper-case checksum.
+//
+// The player's progress is never lost to a bad file:
+// - A file whose header, trailer, count or checksum does not match is corrupt.
+//   open() salvages every well-formed entry line, copies the original to
+//   "<file>.corrupt-<UTC timestamp>" beside it before anything is written, and
+//   logs both. If that copy cannot be made the store stays in memory only.
+// - A file that cannot be read (permissions, not a regular file, a FIFO, a
+//   device, larger than kMaxFileBytes) is never replaced: the store runs in
+//   memory only and warns.
 //
 // Every change is written at once and atomically: the whole store goes to
 // "<file>.tmp" in the same folder, which is fsync'ed and renamed over the file,
@@ -37,10 +45,19 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Loads filePath and makes it the file every change is written to. A missing
-  // file reads as empty; a corrupt or truncated one is logged and reads as empty.
-  void open(const std::string& filePath);
+  // A prefs file is a few hundred bytes; anything this large is not one.
+  static constexpr size_t kMaxFileBytes = 1 << 20;
+
+  enum class OpenResult { Read, Missing, Salvaged, Unreadable };
+
+  // Loads filePath and makes it the file every change is written to (unless
+  // the store had to go memory-only, see above).
+  OpenResult open(const std::string& filePath);
   const std::string& filePath() const { return path_; }
+  // Changes are kept in memory only (the file could not be read or backed up).
+  bool memoryOnly() const { return memoryOnly_; }
+  // Where the original of a salvaged file was kept (empty if none).
+  const std::string& corruptCopy() const { return corruptCopy_; }
 
   int getInt(const std::string& key, int def = 0) const;
   void setInt(const std::string& key, int v);
@@ -54,6 +71,10 @@ class KeyValueStore {
   // tools). parse() returns false and sets *error for a corrupt text.
   static std::string serialize(const std::map<std::string, int>& entries);
   static bool parse(const std::string& text, std::map<std::string, int>& out, std::string* error);
+  // Every well-formed entry line of a corrupt text, whatever else is wrong
+  // with it (a line cut off at the end of the text is dropped; a repeated key
+  // keeps its first value). Returns how many lines were dropped.
+  static size_t salvage(const std::string& text, std::map<std::string, int>& out);
 
  private:
   void save();
@@ -61,6 +82,8 @@ class KeyValueStore {
   std::string path_;
   std::map<std::string, int> values_;
   bool warnedUnopened_ = false;
+  bool memoryOnly_ = false;
+  std::string corruptCopy_;
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@ using namespace eng;
 std::string AdManager::SettingsUrl() { return isChineseSimplifiedOrPlain(systemLanguage()) ? AppConst::AdUrlCN : AppConst::AdUrl; }
 
 AdManager::~AdManager() {
+  if (s_Instance == this) s_Instance = nullptr;
   if (videoSub_) ads::video::removeOnFinished(videoSub_);
 }
 

@@ -53,6 +53,7 @@ class AdManager : public eng::Component {
 class GDTManager : public eng::Component {
  public:
   static inline GDTManager* Instance = nullptr;
+  ~GDTManager() override { if (Instance == this) Instance = nullptr; }
   bool m_InterInit = false;
   static void Init(const std::string& appKey);
   void InitGDT(const std::string&) {}

@@ -34,6 +34,25 @@ void BagItem::Clear() {
   if (m_Icon) m_Icon->gameObject()->setActive(false);
 }
 
+bool BagItem::OpensView() const {
+  if (!m_Info_) return false;
+  switch (m_Info_->m_ItemType) {
+    case ItemType::BagPop:
+    case ItemType::Tip: return true;
+    case ItemType::Combi:
+    case ItemType::Split: return m_Info_->m_BigSprite != nullptr;
+    default: return false;
+  }
+}
+
+// Item records change type while in the bag (a camera becomes openable), so the
+// badge follows the record every frame rather than a notification.
+void BagItem::update() {
+  if (!m_Badge) return;
+  bool on = OpensView();
+  if (m_Badge->gameObject()->activeSelf() != on) m_Badge->gameObject()->setActive(on);
+}
+
 void BagItem::Select() {
   if (m_Bg) m_Bg->setColor(kSelected);
 }
@@ -378,6 +397,7 @@ const bool kRegistered = [] {
   TypeBuilder<BagItem>("BagItem")
       .field("m_Icon", &BagItem::m_Icon)
       .field("m_Bg", &BagItem::m_Bg)
+      .field("m_Badge", &BagItem::m_Badge)
       .method("Btn_ItemClick", &BagItem::Btn_ItemClick)
       .readonly("m_ItemName", [](BagItem* b) { return b->m_Info() ? b->m_Info()->m_ItemName : std::string("none"); });
   TypeBuilder<Window_Bag, WindowBase>("Window_Bag")

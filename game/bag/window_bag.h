@@ -16,6 +16,9 @@ class BagItem : public eng::Component {
  public:
   eng::Image* m_Icon = nullptr;
   eng::Image* m_Bg = nullptr;
+  // A magnifier in the slot's corner while a tap on the item opens a view
+  // (its own close-up, or its big picture); shown from the moment that is true.
+  eng::Image* m_Badge = nullptr;
   const ItemInfoPtr& m_Info() const { return m_Info_; }
   Window_Bag* m_Bag() const { return m_Bag_; }
   void Init(Window_Bag* bag);
@@ -24,6 +27,8 @@ class BagItem : public eng::Component {
   void Select();
   void UnSelect();
   void Btn_ItemClick();
+  bool OpensView() const;
+  void update() override;
 
  private:
   ItemInfoPtr m_Info_;

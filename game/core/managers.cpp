@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "game/debug/log_to_screen.h"
 
+#include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/core/registry.h"
 #include "engine/platform/analytics.h"
@@ -75,7 +76,8 @@ void GameManager::StartMission(MissionName name) {
 void GameManager::BackToStart() {
   m_MissionManager_->CloseMissionNow();
   m_WindowManager_->OpenWindow<Window_Start>(WindowName::Window_Start);
-  m_WindowManager_->CloseWindow(WindowName::Window_Bag);
+  // A level that never opened (its template missing or refused) never made the bag.
+  if (m_WindowManager_->m_windowDic.count(WindowName::Window_Bag)) m_WindowManager_->CloseWindow(WindowName::Window_Bag);
   m_UIRoot_->BackToStart();
 }
 
@@ -125,6 +127,29 @@ std::string LanguageManager::GetText(const std::string& id) {
   if (it != m_nowLangeDic.end()) return it->second;
   eng::log::error("Language Not Found");
   return {};
+}
+
+std::vector<std::string> LanguageTextProblems(const std::string& text) {
+  const std::string file = AppConst::TextsPath + "LanguageText";
+  std::vector<std::string> out;
+  LanguageInfos infos;
+  std::string err;
+  if (!eng::readRecord(text, infos, &err)) return {file + ": " + err};
+  if (infos.Infos.empty()) out.push_back(file + ": no rows in \"Infos\"");
+  std::map<std::string, size_t> seen;
+  for (size_t i = 0; i < infos.Infos.size(); ++i) {
+    const LanguageInfo& row = infos.Infos[i];
+    std::string where = file + ": Infos[" + std::to_string(i) + "] '" + row.ID + "'";
+    if (row.ID.empty()) out.push_back(where + ": empty ID");
+    if (row.Texts.size() != 7) out.push_back(where + ": " + std::to_string(row.Texts.size()) + " texts instead of 7");
+    auto [it, fresh] = seen.emplace(row.ID, i);
+    if (!fresh) out.push_back(where + ": ID repeated (first in Infos[" + std::to_string(it->second) + "])");
+  }
+  for (TextID id : {TextID::Start, TextID::Levels, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
+                    TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
+                    TextID::OverMission, TextID::NoAd})
+    if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));
+  return out;
 }
 
 int LanguageManager::GetNowLanguage() {
@@ -182,6 +207,14 @@ const bool kRegistered = [] {
   eng::TypeBuilder<SoundManager>("SoundManager").field("m_PlayItemSound", &SoundManager::m_PlayItemSound);
   eng::TypeBuilder<UIPlaySound>("UIPlaySound");
   eng::TypeBuilder<HttpRequestManager>("HttpRequestManager");
+  eng::prefab::addContentCheck([](std::vector<std::string>& problems) {
+    auto text = eng::res::loadText(AppConst::TextsPath + "LanguageText");
+    if (!text) {
+      problems.push_back(AppConst::TextsPath + "LanguageText: not found");
+      return;
+    }
+    for (auto& p : LanguageTextProblems(*text)) problems.push_back(p);
+  });
   return true;
 }();
 }  // namespace

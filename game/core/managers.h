@@ -26,6 +26,8 @@ class Window_Start;
 class GameManager : public eng::Component {
  public:
   static GameManager* Instance() { return s_Instance; }
+  // Every singleton forgets itself when its object goes (a scene reload, a test).
+  ~GameManager() override { if (s_Instance == this) s_Instance = nullptr; }
   void start() override;  // the start routine
   void StartMission(MissionName name);
   void BackToStart();
@@ -62,9 +64,15 @@ struct LanguageInfos {
   template <class V> void fields(V& v) { v("Infos", Infos); }
 };
 
+// The localisation file's invariants: it reads as LanguageInfos, every row has
+// a non-empty ID and seven texts, no ID is repeated, and every fixed text
+// (TextID) has a row. One line per problem, naming the file; none when sound.
+std::vector<std::string> LanguageTextProblems(const std::string& text);
+
 class LanguageManager : public eng::Component {
  public:
   static LanguageManager* Instance() { return s_Instance; }
+  ~LanguageManager() override { if (s_Instance == this) s_Instance = nullptr; }
   void Init();
   std::string GetText(const std::string& id);
   int GetNowLanguage();
@@ -78,6 +86,7 @@ class LanguageManager : public eng::Component {
 class SoundManager : public eng::Component {
  public:
   static inline SoundManager* Instance = nullptr;
+  ~SoundManager() override { if (Instance == this) Instance = nullptr; }
   void Init();
   void Play();
   void Stop();
@@ -100,6 +109,7 @@ class UIPlaySound : public eng::Component {
 class HttpRequestManager : public eng::Component {
  public:
   static HttpRequestManager* Instance() { return s_Instance; }
+  ~HttpRequestManager() override { if (s_Instance == this) s_Instance = nullptr; }
   void Init() { s_Instance = this; }
   // GET url; the answer is Base64 of a UTF-8 JSON object decoded into a T.
   // With FailedToDo, a failed request still calls back with a default T.

@@ -3,6 +3,7 @@
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
 #include "game/mission/mission.h"
+#include "engine/ui/ui_tween.h"
 #include "game/ui/extension.h"
 
 namespace level {
@@ -38,6 +39,12 @@ void Show(eng::Image* image) { Extension::ShowImage(image); }
 void ShowTappable(eng::Image* image) { Extension::ShowImage(image, true); }
 void ShowUntappable(eng::Image* image) { Extension::ShowImage(image, false); }
 void Hide(eng::Image* image) { Extension::HideImage(image, false); }
+eng::TweenPtr Fade(eng::Graphic* g, float alpha, float seconds, bool finishFirst) {
+  if (!g) return nullptr;
+  if (finishFirst) eng::ui::complete(g, false);
+  return eng::ui::fade(g, alpha, seconds);
+}
+
 void MirrorShow(eng::Graphic* g) { Extension::Visiable(g); }
 void MirrorHide(eng::Graphic* g) { Extension::InVisiable(g); }
 

@@ -12,6 +12,7 @@
 #pragma once
 #include <string>
 
+#include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "game/bag/item_info.h"
 
@@ -39,6 +40,10 @@ void Show(eng::Image* image);
 void ShowTappable(eng::Image* image);
 void ShowUntappable(eng::Image* image);
 void Hide(eng::Image* image);
+// Fade X to `alpha` over `seconds` (default easing), tap setting unchanged.
+// An animation still running on X first jumps to its end, without its
+// completion actions; with finishFirst false the fade starts beside it.
+eng::TweenPtr Fade(eng::Graphic* g, float alpha, float seconds, bool finishFirst = true);
 // Alpha 1 or 0 at once, tap setting unchanged: keeps another view of the same
 // object in step with the view where the change happened.
 void MirrorShow(eng::Graphic* g);

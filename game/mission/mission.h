@@ -44,6 +44,7 @@ class MissionBase : public eng::Component {
 class MissionManager : public eng::Component {
  public:
   static MissionManager* Instance() { return s_Instance; }
+  ~MissionManager() override { if (s_Instance == this) s_Instance = nullptr; }
   void Init();
   template <class T> T* OpenMission(MissionName name) { return dynamic_cast<T*>(OpenMissionBase(name)); }
   MissionBase* OpenMissionBase(MissionName name);

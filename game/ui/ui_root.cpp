@@ -13,6 +13,11 @@
 
 using namespace eng;
 
+// A scene reload, or a test that builds the scene twice, must not reach this one.
+UIRoot::~UIRoot() {
+  if (s_Instance == this) s_Instance = nullptr;
+}
+
 void UIRoot::Init() {
   s_Instance = this;
   m_Canvas_ = getComponent<Canvas>();

@@ -16,6 +16,7 @@ class PlayFrameBySprites;
 class UIRoot : public eng::Component {
  public:
   static UIRoot* Instance() { return s_Instance; }
+  ~UIRoot() override;
   // Scene fields.
   eng::Image* m_ClickEffectImage = nullptr;
   eng::Image* m_DarkMaskImage = nullptr;

@@ -28,6 +28,7 @@ class WindowBase : public eng::Component {
 class WindowManager : public eng::Component {
  public:
   static WindowManager* Instance() { return s_Instance; }
+  ~WindowManager() override { if (s_Instance == this) s_Instance = nullptr; }
   void Init();
   template <class T> T* OpenWindow(WindowName name) { return dynamic_cast<T*>(OpenWindowBase(name)); }
   void CloseWindow(WindowName name);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/app.h"
 #include "engine/app/automation.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/ui_tween.h"
 #include "game/core/app_const.h"
 #include "game/core/managers.h"
+#include "game/ui/ui_root.h"
 
 using namespace eng;
 
@@ -43,13 +45,15 @@ void Window_Start::Init(WindowManager* manager, WindowName name) {
     m_Pulse = ui::fade(m_StartImage, 1, 1);
     m_Pulse->setLoops(-1, LoopType::Yoyo)->setEase(Ease::InOutBounce)->setAutoKill(false);
   }
-  // Developer shortcuts for the two maintenance operations.
-  keyListener_ = input::addKeyListener([w = Weak<Window_Start>(this)](int key, bool ctrl, bool shift) {
-    Window_Start* self = w.get();
-    if (!self || !ctrl || !shift) return;
-    if (key == SDLK_u) self->Btn_UnLockMission();
-    if (key == SDLK_l) self->Btn_LockMission();
-  });
+  // Developer shortcuts for the two maintenance operations, only with --developer:
+  // on a player's desktop one slip of the hand must not cost the progress.
+  if (eng::app::options().developer)
+    keyListener_ = input::addKeyListener([w = Weak<Window_Start>(this)](int key, bool ctrl, bool shift) {
+      Window_Start* self = w.get();
+      if (!self || !ctrl || !shift) return;
+      if (key == SDLK_u) self->Btn_UnLockMission();
+      if (key == SDLK_l) self->AskLockMission();
+    });
   RefreshMission();
 }
 
@@ -127,6 +131,19 @@ void Window_Start::Btn_UnLockMission() {
 }
 
 void Window_Start::Btn_LockMission() { KeyValueStore::instance().deleteAll(); }
+
+void Window_Start::AskLockMission() {
+  UIRoot* root = UIRoot::Instance();
+  if (!root || !root->m_CWGo || !root->m_CWContent) return;
+  if (root->m_CWTitleText) root->m_CWTitleText->setText("Developer");
+  root->m_CWContent->setText("Erase all saved progress?");
+  Weak<Window_Start> w(this);
+  root->m_YesCallback = [w] {
+    if (Window_Start* self = w.get()) self->Btn_LockMission();
+  };
+  root->m_CancelCallback = nullptr;
+  root->OpenCWYesNo();
+}
 
 void MissionItem::Init(MissionInfo info) {
   m_Info_ = std::make_unique<MissionInfo>(std::move(info));

@@ -37,6 +37,8 @@ class Window_Start : public WindowBase {
   void Btn_SoundClick();
   void Btn_UnLockMission();
   void Btn_LockMission();
+  // Ctrl+Shift+L with --developer: Btn_LockMission after a yes in the confirmation box.
+  void AskLockMission();
   void onDestroy() override;
 
  private:

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <chrono>
 #include <map>
 #include <fstream>
@@ -121,49 +125,154 @@ TEST_F(KeyValueStoreTest, InstanceIsOneStore) {
   EXPECT_EQ(&KeyValueStore::instance(), &KeyValueStore::instance());
 }
 
-TEST_F(KeyValueStoreTest, CorruptFileIsLoggedAndReadAsEmpty) {
-  const std::vector<std::string> bad = {
-      "",                                    // empty file
-      "garbage\n",                           // no header
-      "ESCAPE-KV 2\nEND 0 00000000\n",       // unknown version
-      "ESCAPE-KV 1\na\tnot-a-number\n",      // bad value, no trailer
-      "ESCAPE-KV 1\nEND 1 00000000\n",       // count mismatch
-      "\x00\x01\x02\xff",                    // binary
+// Files beside the store whose names start with the store's, except the store itself.
+std::vector<std::string> besides(const std::string& dir, const std::string& path) {
+  std::vector<std::string> out;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().string() != path && e.path().string().rfind(path, 0) == 0) out.push_back(e.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(KeyValueStoreTest, HarmlessVariantsAreReadAsTheyAre) {
+  const std::string good = KeyValueStore::serialize({{"Mission1", 1}, {"Mission7", 1}, {"Sound", 0}});
+  std::string crlf;
+  for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string upper = good;
+  size_t end = upper.rfind("END ");
+  for (size_t i = end; i < upper.size(); ++i) upper[i] = char(std::toupper((unsigned char)upper[i]));
+  const std::vector<std::pair<const char*, std::string>> variants = {
+      {"as written", good},
+      {"CRLF line ends", crlf},
+      {"one extra trailing newline", good + "\n"},
+      {"several trailing blank lines, CRLF", crlf + "\r\n\r\n"},
+      {"upper-case checksum", upper},
   };
-  for (const auto& text : bad) {
+  for (auto& [what, text] : variants) {
     writeFile(text);
     StoreLogCapture logs;
     KeyValueStore s;
-    s.open(path_);
-    EXPECT_TRUE(s.keys().empty());
-    EXPECT_EQ(logs.errors.size(), 1u) << text;
+    EXPECT_EQ(s.open(path_), KeyValueStore::OpenResult::Read) << what;
+    EXPECT_EQ(s.getInt("Mission7"), 1) << what;
+    EXPECT_EQ(s.getInt("Sound", 1), 0) << what;
+    EXPECT_TRUE(logs.errors.empty()) << what;
+    EXPECT_TRUE(besides(dir_, path_).empty()) << what << ": no copy for a good file";
   }
-  // A valid file with one changed value fails its checksum.
-  std::string good = KeyValueStore::serialize({{"gold", 100}, {"gems", 5}});
-  std::string tampered = good;
-  size_t at = tampered.find("100");
-  tampered[at] = '9';
-  writeFile(tampered);
-  {
-    StoreLogCapture logs;
-    KeyValueStore s;
-    s.open(path_);
-    EXPECT_FALSE(s.hasKey("gold"));
-    ASSERT_EQ(logs.errors.size(), 1u);
-    EXPECT_NE(logs.errors[0].find("checksum"), std::string::npos) << logs.errors[0];
-    // The next change replaces the corrupt file with a good one.
-    s.setInt("gold", 1);
-    EXPECT_EQ(logs.errors.size(), 1u);
-  }
-  KeyValueStore r;
-  r.open(path_);
-  EXPECT_EQ(r.getInt("gold"), 1);
-  // Data after the trailer is corruption too.
+  // An entry after the end line is not a harmless variant.
   std::map<std::string, int> out;
   std::string why;
-  EXPECT_FALSE(KeyValueStore::parse(good + "x\tl\n", out, &why));
-  EXPECT_TRUE(KeyValueStore::parse(good, out, &why)) << why;
-  EXPECT_EQ(out.size(), 2u);
+  EXPECT_FALSE(KeyValueStore::parse(good + "x\t1\n", out, &why));
+}
+
+TEST_F(KeyValueStoreTest, CorruptFileIsSalvagedAndTheOriginalKept) {
+  const std::string good = KeyValueStore::serialize({{"Mission1", 1}, {"Mission2", 1}, {"Mission3", 1}, {"Sound", 0}});
+  std::string digit = good;
+  digit[digit.find("Sound\t0") + 6] = '1';  // one changed digit: the checksum no longer matches
+  const size_t cut = good.find("Sound");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::map<std::string, int> salvaged;
+  };
+  const std::vector<Case> cases = {
+      {"one changed digit", digit, {{"Mission1", 1}, {"Mission2", 1}, {"Mission3", 1}, {"Sound", 1}}},
+      {"truncated end, mid-line", good.substr(0, cut + 3), {{"Mission1", 1}, {"Mission2", 1}, {"Mission3", 1}}},
+      {"truncated before the end line", good.substr(0, good.find("END")), {{"Mission1", 1}, {"Mission2", 1}, {"Mission3", 1}, {"Sound", 0}}},
+      {"a garbage line in between", good.substr(0, cut) + "%%garbage%%\n" + good.substr(cut), {{"Mission1", 1}, {"Mission2", 1}, {"Mission3", 1}, {"Sound", 0}}},
+      {"no header", good.substr(good.find('\n') + 1), {{"Mission1", 1}, {"Mission2", 1}, {"Mission3", 1}, {"Sound", 0}}},
+      {"empty file", "", {}},
+      {"binary", std::string("\x00\x01\x02\xff", 4), {}},
+      {"unknown version", "ESCAPE-KV 2\nEND 0 00000000\n", {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    writeFile(c.text);
+    StoreLogCapture logs;
+    KeyValueStore s;
+    EXPECT_EQ(s.open(path_), KeyValueStore::OpenResult::Salvaged);
+    EXPECT_FALSE(s.memoryOnly());
+    std::map<std::string, int> got;
+    for (auto& k : s.keys()) got[k] = s.getInt(k);
+    EXPECT_EQ(got, c.salvaged);
+    ASSERT_EQ(logs.errors.size(), 1u);
+    EXPECT_NE(logs.errors[0].find("corrupt"), std::string::npos) << logs.errors[0];
+    // The original, byte for byte, beside the store; named in the log.
+    auto copies = besides(dir_, path_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(copies[0].find(".corrupt-"), std::string::npos) << copies[0];
+    EXPECT_EQ(s.corruptCopy(), copies[0]);
+    EXPECT_NE(logs.errors[0].find(copies[0]), std::string::npos);
+    std::ifstream f(copies[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), c.text);
+    // The store file now holds the salvaged entries, and reads clean.
+    std::map<std::string, int> reread;
+    std::string why;
+    EXPECT_TRUE(KeyValueStore::parse(readFile(), reread, &why)) << why;
+    EXPECT_EQ(reread, c.salvaged);
+  }
+  // A second salvage in the same second keeps both originals.
+  writeFile("junk\n");
+  KeyValueStore again;
+  StoreLogCapture logs;
+  again.open(path_);
+  EXPECT_EQ(besides(dir_, path_).size(), 2u);
+}
+
+TEST_F(KeyValueStoreTest, UnreadableFileIsNeverReplaced) {
+  const std::string good = KeyValueStore::serialize({{"Mission5", 1}});
+  struct Case {
+    const char* what;
+    std::function<bool()> make;  // false: cannot be set up here
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [&] { return std::filesystem::create_directory(path_); }},
+      {"a FIFO", [&] { return mkfifo(path_.c_str(), 0644) == 0; }},
+      {"a device (/dev/zero)", [&] { std::filesystem::create_symlink("/dev/zero", path_); return true; }},
+      {"larger than a prefs file can be", [&] {
+         writeFile(good);
+         return truncate(path_.c_str(), off_t(KeyValueStore::kMaxFileBytes) + 1) == 0;
+       }},
+      {"no read permission", [&] {
+         writeFile(good);
+         chmod(path_.c_str(), 0200);
+         return ::access(path_.c_str(), R_OK) != 0;  // root reads anyway
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (!c.make()) {
+      std::printf("[ store ] skipped \"%s\": it cannot be set up for this user\n", c.what);
+      continue;
+    }
+    struct stat before {};
+    ASSERT_EQ(lstat(path_.c_str(), &before), 0);
+    std::vector<std::string> warnings;
+    eng::log::setQuiet(true);
+    int id = eng::log::addListener([&](const std::string& m, const std::string&, eng::LogType t) {
+      if (t == eng::LogType::Warning || t == eng::LogType::Error) warnings.push_back(m);
+    });
+    {
+      KeyValueStore s;
+      EXPECT_EQ(s.open(path_), KeyValueStore::OpenResult::Unreadable);
+      EXPECT_TRUE(s.memoryOnly());
+      s.setInt("Mission1", 1);  // what the first start writes
+      EXPECT_EQ(s.getInt("Mission1"), 1) << "the run goes on in memory";
+    }
+    eng::log::removeListener(id);
+    eng::log::setQuiet(false);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find(path_), std::string::npos) << warnings[0];
+    struct stat after {};
+    ASSERT_EQ(lstat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(access((path_ + ".tmp").c_str(), F_OK), -1);
+    chmod(path_.c_str(), 0644);
+  }
 }
 
 TEST_F(KeyValueStoreTest, EveryTruncationIsDetected) {
@@ -174,13 +283,16 @@ TEST_F(KeyValueStoreTest, EveryTruncationIsDetected) {
   for (size_t n = 0; n < text.size(); ++n) {
     std::string why;
     EXPECT_FALSE(KeyValueStore::parse(text.substr(0, n), out, &why)) << "prefix " << n;
+    // Salvage never invents an entry: what it keeps is a prefix of the real ones.
+    KeyValueStore::salvage(text.substr(0, n), out);
+    for (auto& [k, v] : out) EXPECT_EQ(entries.at(k), v) << "prefix " << n << " key " << k;
   }
-  // And through open(): a truncated file is logged and empty.
+  // And through open(): a truncated file keeps its complete lines.
   writeFile(text.substr(0, text.size() / 2));
   StoreLogCapture logs;
   KeyValueStore s;
   s.open(path_);
-  EXPECT_TRUE(s.keys().empty());
+  EXPECT_FALSE(s.keys().empty());
   EXPECT_EQ(logs.errors.size(), 1u);
 }
 

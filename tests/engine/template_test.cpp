@@ -5,6 +5,7 @@
 #include "engine/app/sample.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
+#include "engine/core/registry.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -77,13 +78,26 @@ TEST_F(TemplateTest, BrokenTemplateReportsFileAndPathAndStillLoads) {
   EXPECT_TRUE(mentions(problems, "Bad/Img", "sprite 'Sprites/missing' not found"));
   EXPECT_TRUE(mentions(problems, "Bad/Img", "unknown field 'colour'"));
   EXPECT_TRUE(mentions(problems, "Bad/Btn", "unknown method 'SampleBoard.Btn_Nope'"));
-  EXPECT_TRUE(mentions(problems, "Bad/Board", "no object at path 'Bad/Nowhere'"));
-  // The usual slip, a path written from the root's own name: the message says what paths are relative to.
-  EXPECT_TRUE(mentions(problems, "Bad/Nowhere", "relative to the template's root object 'Bad'; drop the leading 'Bad/'"));
   EXPECT_TRUE(mentions(problems, "m_Count", "expected an integer"));
   auto all = prefab::checkAll();
   EXPECT_TRUE(mentions(all, "Prefabs/Truncated", "not a valid JSON object"));
   EXPECT_TRUE(mentions(all, "Prefabs/Bad", "NoSuchType"));
+  EXPECT_TRUE(mentions(all, "Prefabs/BadRef", "BadRef/Board SampleBoard.m_Label: no object at path 'BadRef/Label'"));
+}
+
+// A reference that does not resolve (a typo in a path, or an object without
+// the field's component) refuses the whole template: no script may run on it.
+TEST_F(TemplateTest, UnresolvedReferenceRefusesTheTemplate) {
+  res::setRoot(std::string(ESCAPE_SOURCE_DIR) + "/tests/fixtures/broken");
+  std::vector<std::string> problems;
+  EXPECT_EQ(prefab::instantiate("Prefabs/BadRef", nullptr, &problems), nullptr);
+  EXPECT_TRUE(mentions(problems, "Prefabs/BadRef: BadRef/Board SampleBoard.m_Label", "no object at path 'BadRef/Label'"));
+  // The usual slip, a path written from the root's own name: the message says what paths are relative to.
+  EXPECT_TRUE(mentions(problems, "BadRef/Label", "relative to the template's root object 'BadRef'; drop the leading 'BadRef/'"));
+  EXPECT_TRUE(mentions(problems, "Prefabs/BadRef: BadRef/Board2 SampleBoard.m_Label", "object 'Img' has no component of the field's type"));
+  EXPECT_TRUE(mentions(problems, "Prefabs/BadRef", "refused"));
+  GameObject::flushDestroyed();
+  EXPECT_EQ(Registry::firstOfType("SampleBoard", true), nullptr) << "nothing of the refused template is left in the scene";
 }
 
 TEST_F(TemplateTest, ResourceLookupByPathWithoutExtension) {

@@ -33,9 +33,9 @@ class GameTest : public ::testing::Test {
   std::string adsSpec;  // ad stand-in settings for the next boot()
   int listener = 0;
 
-  static std::string src(const std::string& rel) { return std::string(ESCAPE_SOURCE_DIR) + "/" + rel; }
+  static std::string src(const std::string& rel) { return rel.front() == '/' ? rel : std::string(ESCAPE_SOURCE_DIR) + "/" + rel; }
 
-  // fixture: a folder under tests/fixtures searched before content/.
+  // fixture: a folder under tests/fixtures (or an absolute folder) searched before content/.
   void boot(const std::string& fixture = "tests/fixtures/shell", bool freshStore = true, const std::string& lang = "en") {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -53,12 +53,13 @@ class GameTest : public ::testing::Test {
     eng::ads::reset();
     if (!adsSpec.empty()) eng::ads::configureAds(adsSpec);
     eng::audio::init(false);
-    storePath = (std::filesystem::temp_directory_path() / ("escape_game_test_" + std::to_string(::getpid()) + ".txt")).string();
+    if (storePath.empty())
+      storePath = (std::filesystem::temp_directory_path() / ("escape_game_test_" + std::to_string(::getpid()) + ".txt")).string();
     if (freshStore) std::filesystem::remove(storePath);
-    eng::KeyValueStore::instance().open(storePath);
-    AppConst::IsShowAd = true;
     if (!listener)
       listener = eng::log::addListener([this](const std::string& m, const std::string&, eng::LogType) { logged.push_back(m); });
+    eng::KeyValueStore::instance().open(storePath);
+    AppConst::IsShowAd = true;
     ASSERT_TRUE(eng::prefab::loadScene("Scenes/Main"));
     frames(2);
   }
@@ -75,7 +76,8 @@ class GameTest : public ::testing::Test {
     if (listener) eng::log::removeListener(listener);
     listener = 0;
     eng::log::setQuiet(false);
-    std::filesystem::remove(storePath);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(storePath, ec)) std::filesystem::remove(storePath);
   }
   void frames(int n, float dt = 1.0f / 60) {
     // As the main loop runs a frame; input given between frames is seen by the next one.
@@ -105,5 +107,5 @@ class GameTest : public ::testing::Test {
       if (m.find(text) != std::string::npos) return true;
     return false;
   }
-  std::string storePath;
+  std::string storePath;  // set before boot() to start on a store file of the test's own
 };

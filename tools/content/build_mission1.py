@@ -33,6 +33,8 @@ def table_panel():
         L.layer("ComputerBroken", "table_computer_broken"),
         L.spot("DrawerSpot", at(728, 480, 298, 98), "Panel1_Table.Btn_OpenTable"),
         L.spot("ComputerSpot", at(417, 126, 326, 319), "Panel1_Table.Btn_BrokenComputer"),
+        # The wall keypad is drawn here too: it opens the same keypad as the room's door.
+        L.spot("KeypadSpot", at(228, 252, 92, 172), "Pop1_DoorLock.Open", target="DoorLockPop"),
         L.pickup("Hammer", "table_hammer", 741, 439, 203, 178, call="Panel1_Table.Btn_GetHammer"),
         L.pickup("ComputerPaper", "table_computer_paper", 535, 134, 147, 122, call="Panel1_Table.Btn_GetPaper"),
         L.pickup("Camera", "table_camera", 846, 312, 169, 125, call="Panel1_Table.Btn_GetCamera", visible=True),
@@ -76,6 +78,14 @@ def paper_pop():
     ])
 
 
+def hint_strip():
+    """The free hint, the only picture a player of level 1 sees: the whole path in nine numbered steps."""
+    tiles = [("tip_1", 0, 0, 0.5), ("tip_2", 400, 0, 0.5), ("tip_bag", 0, 225, 0.5), ("tip_3", 400, 225, 0.5)]
+    steps = [(1, 17, 32), (2, 149, 32), (3, 281, 32), (4, 417, 32), (5, 617, 32),
+             (6, 17, 257), (7, 417, 257), (8, 547, 257), (9, 677, 257)]
+    return L.compose("hint_strip", tiles, steps)
+
+
 def mission():
     chat = L.chat([("Name_Nora", "Sprites/Common/portrait_nora"), ("Name_Kai", "Sprites/Common/portrait_kai")],
                   [(i % 2, f"M1_Chat0_{i + 1}") for i in range(5)])
@@ -85,7 +95,7 @@ def mission():
               "m_CameraImage": "Room/Camera", "m_GuitarBrokenImage": "Room/GuitarBroken",
               "m_GuitarPaperImage": "Room/GuitarPaper", "m_DoorOpenImage": "Room/DoorOpen",
               "m_WindowPaper": "Room/WindowPaper", "m_PopDoorLock": "DoorLockPop",
-              "m_TipSprites": [L.sprite("tip_1"), L.sprite("tip_2"), L.sprite("tip_3")],
+              "m_TipSprites": [hint_strip(), L.sprite("tip_1"), L.sprite("tip_2"), L.sprite("tip_bag"), L.sprite("tip_3")],
               "m_CombiInfos": [], "m_SplitInfos": [],
               "m_BagPopInfos": [{"m_ItemName": "Camera", "m_BagPop": "CameraPop"},
                                 {"m_ItemName": "CameraPaper", "m_BagPop": "PaperPop"}],

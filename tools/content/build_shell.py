@@ -54,6 +54,8 @@ def main_scene():
             {"name": "WindowPanel", "rect": FULL},
             cw,
             {"name": "TopPanel", "rect": FULL, "children": [
+                # Outlines the open view's hotspots on a long press on the background or the space key.
+                {"name": "HotspotReveal", "rect": FULL, "components": [{"type": "HotspotReveal"}]},
                 {"name": "ClickEffect", "active": False, "rect": rect((0, 0), (24, 24)),
                  "components": [image("Sprites/Common/ripple_0", ray=False),
                                 {"type": "PlayFrameBySprites", "m_SpriteList": ripple, "m_PlayType": "None", "m_EndType": "Disable",
@@ -73,7 +75,7 @@ def start_window():
     return {
         "name": "Window_Start", "rect": FULL,
         "components": [{"type": "Window_Start",
-                        "m_MissionImage": "Cover", "m_StartImage": "Start", "m_SoundBtnImage": "Sound", "m_LockImage": "Cover/Lock",
+                        "m_MissionImage": "Cover", "m_StartImage": "StartGlow", "m_SoundBtnImage": "Sound", "m_LockImage": "Cover/Lock",
                         "m_MissionIndexText": "Plate/Level", "m_MissionSprites": covers,
                         "m_SoundBtnSprites": ["Sprites/Window_Start/sound_on", "Sprites/Window_Start/sound_off"]}],
         "children": [
@@ -85,7 +87,9 @@ def start_window():
             {"name": "Plate", "rect": rect((0, -205), (200, 64)), "components": [image("Sprites/Window_Start/label_plate", ray=False)], "children": [
                 {"name": "Level", "rect": FULL, "components": [text("Lv.1", 34, "#fff4dc", bold=True)]},
             ]},
-            {"name": "Start", "rect": rect((0, -296), (230, 97)), "components": [image("Sprites/Window_Start/start_button", color="#ffffff99")],
+            # The pulse fades this glow in and out behind the solid button: an invitation to tap.
+            {"name": "StartGlow", "rect": rect((0, -296), (340, 170)), "components": [image("Sprites/Window_Start/start_glow", color="#ffffff33", ray=False)]},
+            {"name": "Start", "rect": rect((0, -296), (230, 97)), "components": [image("Sprites/Window_Start/start_button")],
              "events": [{"on": "click", "call": "Window_Start.Btn_MissionClick"}]},
             button("Pre", "Sprites/Window_Start/arrow_left", (-424, 12), (90, 126), "Window_Start.Btn_Pre"),
             button("Next", "Sprites/Window_Start/arrow_right", (424, 12), (90, 126), "Window_Start.Btn_Next"),

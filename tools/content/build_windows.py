@@ -33,9 +33,12 @@ def bag():
 
 def bag_item():
     return {"name": "Slot", "rect": rect((0, 0), (SLOT, SLOT)),
-            "components": [image("Sprites/Window_Bag/slot_bg"), {"type": "BagItem", "m_Icon": "Icon", "m_Bg": "."}],
+            "components": [image("Sprites/Window_Bag/slot_bg"), {"type": "BagItem", "m_Icon": "Icon", "m_Bg": ".", "m_Badge": "Badge"}],
             "events": [{"on": "click", "call": "BagItem.Btn_ItemClick"}],
-            "children": [{"name": "Icon", "active": False, "rect": rect((0, 0), (88, 88)), "components": [image(ray=False, preserveAspect=True)]}]}
+            "children": [{"name": "Icon", "active": False, "rect": rect((0, 0), (88, 88)), "components": [image(ray=False, preserveAspect=True)]},
+                         # Top-right corner, over the icon: "tap to look closer".
+                         {"name": "Badge", "active": False, "rect": rect((34, 34), (38, 38)),
+                          "components": [image("Sprites/Window_Bag/badge_view", ray=False)]}]}
 
 
 def chat():

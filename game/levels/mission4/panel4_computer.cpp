@@ -1,0 +1,54 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/core/registry.h"
+#include "game/levels/mission4/mission4.h"
+#include "game/mission/level_steps.h"
+
+void Panel4_Computer::Btn_OpenComputer() {
+  level::SetTappable(m_OpenTrigger, false);  // the computer switches on once
+  level::Fade(m_LightImage, 1, 1);
+  level::Fade(m_LoginImage, 1, 1);
+  level::Fade(m_PlaceHolderText, 0.5f, 0.5f, false);
+  level::SetTappable(m_LoginText, true);
+  level::SetTappable(m_LoginTrigger, true);
+}
+
+// Any change of the typed text takes back the red of a wrong attempt.
+void Panel4_Computer::Btn_ValueChanged() {
+  if (m_LoginText) m_LoginText->setColor(eng::Color::white());
+}
+
+void Panel4_Computer::Btn_Login() {
+  std::string typed = m_LoginInput ? m_LoginInput->text() : std::string();
+  std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (typed != kPassword) {
+    // The text stays as typed, in red, until the player changes it.
+    if (m_LoginText) m_LoginText->setColor({1, 0, 0, 1});
+    return;
+  }
+  level::Fade(m_LoginText, 0, 1);
+  level::Fade(m_LoginImage, 0, 1);
+  level::ShowTappable(m_MusicImage);
+  level::SetTappable(m_LoginText, false);
+  level::SetTappable(m_LoginTrigger, false);
+}
+
+namespace {
+const bool kRegistered = [] {
+  eng::TypeBuilder<Panel4_Computer, PanelBase>("Panel4_Computer")
+      LEVEL_FIELD(Panel4_Computer, m_LightImage)
+      LEVEL_FIELD(Panel4_Computer, m_OpenTrigger)
+      LEVEL_FIELD(Panel4_Computer, m_LoginTrigger)
+      LEVEL_FIELD(Panel4_Computer, m_LoginImage)
+      LEVEL_FIELD(Panel4_Computer, m_MusicImage)
+      LEVEL_FIELD(Panel4_Computer, m_LoginInput)
+      LEVEL_FIELD(Panel4_Computer, m_LoginText)
+      LEVEL_FIELD(Panel4_Computer, m_PlaceHolderText)
+      LEVEL_METHOD(Panel4_Computer, Btn_OpenComputer)
+      LEVEL_METHOD(Panel4_Computer, Btn_ValueChanged)
+      LEVEL_METHOD(Panel4_Computer, Btn_Login);
+  return true;
+}();
+}  // namespace

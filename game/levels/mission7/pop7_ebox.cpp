@@ -1,0 +1,21 @@
+#include "engine/core/registry.h"
+#include "game/levels/mission7/mission7.h"
+#include "game/mission/level_steps.h"
+
+// The box swings open; the open box then leads on to the adjuster (wired in the template).
+void Pop7_Ebox::Btn_OpenEBox() {
+  level::SetTappable(m_EBoxCloseImage, false);
+  level::ShowTappable(m_EBoxOpenImage);
+  if (m_PanelMain2) level::Show(m_PanelMain2->m_EBoxOpenImage);
+}
+
+namespace {
+const bool kRegistered = [] {
+  eng::TypeBuilder<Pop7_Ebox, PopBase>("Pop7_Ebox")
+      LEVEL_FIELD(Pop7_Ebox, m_EBoxCloseImage)
+      LEVEL_FIELD(Pop7_Ebox, m_EBoxOpenImage)
+      LEVEL_FIELD(Pop7_Ebox, m_PanelMain2)
+      LEVEL_METHOD(Pop7_Ebox, Btn_OpenEBox);
+  return true;
+}();
+}  // namespace

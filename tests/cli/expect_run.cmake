@@ -1,0 +1,32 @@
+# Runs a command and checks its exit code, its output and, optionally, a file it
+# must have written. Used by the command-line tests in tests/CMakeLists.txt.
+#   -DCMD=<a|b|c>    the command, its words joined by "|"
+#   -DRC=<code>      the exit code expected ("nonzero" for any failure)
+#   -DOUT=<regex>    the output (stdout and stderr) must match it
+#   -DSCRIPT=<file> -DSCRIPT_TEXT=<text>   write this automation script first
+#   -DMAKES=<file>   this file must exist afterwards (it is removed first)
+cmake_minimum_required(VERSION 3.25)
+if(DEFINED SCRIPT)
+  get_filename_component(dir "${SCRIPT}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(WRITE "${SCRIPT}" "${SCRIPT_TEXT}\n")
+endif()
+if(DEFINED MAKES)
+  file(REMOVE "${MAKES}")
+endif()
+string(REPLACE "|" ";" CMD "${CMD}")
+execute_process(COMMAND ${CMD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+if(RC STREQUAL "nonzero")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "expected a failure exit code, got 0")
+  endif()
+elseif(NOT rc STREQUAL RC)
+  message(FATAL_ERROR "expected exit code ${RC}, got ${rc}")
+endif()
+if(DEFINED OUT AND NOT out MATCHES "${OUT}")
+  message(FATAL_ERROR "the output does not match: ${OUT}")
+endif()
+if(DEFINED MAKES AND NOT EXISTS "${MAKES}")
+  message(FATAL_ERROR "${MAKES} was not written")
+endif()
