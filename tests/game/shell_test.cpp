@@ -114,9 +114,8 @@ TEST_F(ShellTest, StartMissionGoNextAndBackToStart) {
   EXPECT_EQ(std::get<int>(ev.values.at("mission_index")), 1);
   EXPECT_EQ(KeyValueStore::instance().getInt("Mission2"), 1);
   EXPECT_EQ(start()->m_index, 1) << "the start window's selection moved on";
-  // Mission2 has no template in this fixture: logged, no level open.
-  EXPECT_TRUE(loggedContains("Prefabs/Missions/下不存在关卡预制体Mission2"));
-  EXPECT_EQ(MissionManager::Instance()->m_MissionNow(), nullptr);
+  ASSERT_NE(MissionManager::Instance()->m_MissionNow(), nullptr) << "the next level replaced the first";
+  EXPECT_EQ(MissionManager::Instance()->m_MissionNow()->m_MissionName(), MissionName::Mission2);
   EXPECT_GT(UIRoot::Instance()->m_DarkMaskImage->alpha(), 0.95f) << "the fade from black starts";
   seconds(2.1f);
   EXPECT_NEAR(UIRoot::Instance()->m_DarkMaskImage->alpha(), 0, 1e-3);
@@ -127,6 +126,14 @@ TEST_F(ShellTest, StartMissionGoNextAndBackToStart) {
   EXPECT_FALSE(UIRoot::Instance()->m_HelpBtnGo->activeSelf());
   EXPECT_FALSE(UIRoot::Instance()->m_HomeBtnGo->activeSelf());
   EXPECT_EQ(levelText(), "Lv.2");
+}
+
+TEST_F(ShellTest, AMissingLevelTemplateIsLoggedAndOpensNothing) {
+  boot();
+  eng::res::setRoot(src("tests/fixtures/shell"));  // content/ no longer searched: no Mission2 here
+  EXPECT_EQ(MissionManager::Instance()->OpenMission<MissionBase>(MissionName::Mission2), nullptr);
+  EXPECT_TRUE(loggedContains("Prefabs/Missions/下不存在关卡预制体Mission2"));
+  EXPECT_EQ(MissionManager::Instance()->m_MissionNow(), nullptr);
 }
 
 TEST_F(ShellTest, FinishingTheLastLevelShowsTheCongratulationAndStoresNothing) {

@@ -137,13 +137,15 @@ class Level:
         return self.sprites + "generated/" + overlay
 
     def pickup(self, name, overlay, x, y, w, h, call=None, item=None, visible=False, ray=None, W=1280, H=720,
-               hide=None, show=(), ray_true=(), ray_false=None, arg=None, sprite=None):
+               hide=None, show=(), ray_true=(), ray_false=None, arg=None, sprite=None, target=None):
         """A pick-up drawn by `overlay` (a full-canvas overlay of its view), tappable on its rectangle.
         call: a level handler ("Panel1_Table.Btn_GetHammer") gives the item;
         item: a data-only pick-up (GetItem) that gives this record, hides itself and stops taking
               taps (hide / ray_false default to itself), and shows `show` / makes `ray_true` tappable.
         visible: shown from the start; ray: takes taps from the start (default: when visible);
-        sprite: a picture used as it is instead of the cropped overlay (overlay None)."""
+        sprite: a picture used as it is instead of the cropped overlay (overlay None);
+        target: with call, the path of the object whose component handles the tap (a drawn object
+                that opens a pop or panel: call="Pop2_BedStandLock.Open", target="BedStandLockPop")."""
         if (call is None) == (item is None):
             raise ValueError(f"pick-up {name}: give either call= or item=")
         ray = visible if ray is None else ray
@@ -151,7 +153,7 @@ class Level:
         comps = [self.img(picture, None if visible else HIDDEN, ray)]
         events = []
         if call:
-            events = [click(call, arg)]
+            events = [click(call, arg, target)]
         else:
             comps.append({"type": "GetItem",
                           "m_HideImages": list(hide) if hide is not None else [SELF],

@@ -1,0 +1,13 @@
+#include "game/levels/mission2/mission2.h"
+
+#include "engine/core/registry.h"
+#include "game/mission/level_steps.h"
+
+namespace {
+const bool kRegistered = [] {
+  eng::TypeBuilder<Mission2, MissionBase>("Mission2")
+      LEVEL_FIELD(Mission2, m_LipStickIamge)
+      LEVEL_FIELD(Mission2, m_DoorOpenImage);
+  return true;
+}();
+}  // namespace
