@@ -2,6 +2,7 @@
 // angles and the timer's run-back (direction, duration, the reading of where the
 // knob stands), the cupboard dials' turns, the plate's wash timing, and that
 // every field and handler is registered under its name.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -242,7 +243,17 @@ TEST_F(KitchenTest, ThePlateTurnsCleanAsItsScrubStartsAQuarterSecondIn) {
   seconds(0.1f);
   EXPECT_EQ(dish->sprite(), sink->m_DishBigSprite);
   EXPECT_GT(apart(dish->rectTransform()->rotation(), 0), 1.0f);  // swinging
-  seconds(1.05f);  // 1.35 s: settled where it started
+  // It swings half a turn at most, both ways (full elasticity), and settles where it started by 1.35 s.
+  float most = 0, least = 0;
+  for (int i = 0; i < 63; ++i) {
+    frames(1);
+    float d = step(0, dish->rectTransform()->rotation());
+    most = std::max(most, d);
+    least = std::min(least, d);
+  }
+  EXPECT_GT(most, 120.0f);
+  EXPECT_LE(most, 180.0f);
+  EXPECT_LT(least, -90.0f);
   EXPECT_NEAR(apart(dish->rectTransform()->rotation(), 0), 0, 1e-3);
   // Washed: the next tap takes it, whatever is selected, as a clue to read.
   select("Knife");
