@@ -89,3 +89,34 @@ TEST_F(Level9Test, ReceiptPrintsOnTheSecondOfLoginAndDecoratedCake) {
     shutdown();
   }
 }
+
+// The Wi-Fi code turns the phone into an ingredient even when the player has
+// selected another item while the phone's close-up is open: otherwise the
+// phone would stay a close-up and the receipt could never be scanned.
+TEST_F(Level9Test, WifiTurnsThePhoneIntoAnIngredientWhateverIsSelected) {
+  Mission9* m = open();
+  ASSERT_NE(m, nullptr);
+  Window_Bag* bag = m->m_Bag();
+  m->Btn_GetCake();
+  seconds(1.0f);
+  for (bool otherSelected : {false, true}) {
+    SCOPED_TRACE(otherSelected ? "the cake selected" : "the phone selected");
+    BagItem* phone = nullptr;
+    BagItem* cake = nullptr;
+    ASSERT_TRUE(bag->HasItem("Phone", phone) && bag->HasItem("Cake", cake));
+    phone->m_Info()->m_ItemType = ItemType::BagPop;
+    bag->SelectItem(phone);  // opens the phone's close-up
+    frames(2);
+    auto* pop = obj("UIRoot/MissionPanel/Mission9/PhonePop")->getComponent<BagPop9_Phone>();
+    ASSERT_TRUE(pop && pop->gameObject()->activeSelf());
+    if (otherSelected) bag->SelectItem(cake);
+    pop->m_InputField->setText("3916");
+    pop->Btn_PasswordOk();
+    EXPECT_TRUE(pop->m_WifiConnection());
+    EXPECT_EQ(phone->m_Info()->m_ItemType, ItemType::Combi);
+    EXPECT_EQ(cake->m_Info()->m_ItemType, ItemType::Normal);
+    tap("UIRoot/Buttons/PopClose");
+    seconds(1.0f);
+    if (bag->m_SelectedItem()) bag->SelectItem(bag->m_SelectedItem());  // deselect
+  }
+}

@@ -21,10 +21,13 @@ void BagPop9_Phone::Btn_PasswordOk() {
   level::Fade(m_PlaceHolderText, 0, 1);
   level::Fade(m_WifiImage, 1, 1);
   m_WifiConnection_ = true;
+  // The phone's own record, found by the name this pop was opened for: while
+  // the pop is open the player may have selected another item in the bag, and
+  // turning that one into an ingredient would leave the phone a close-up for
+  // good, with no way to scan the receipt.
   Window_Bag* bag = level::Bag(m_Mission);
-  if (bag && bag->m_SelectedItem() && bag->m_SelectedItem()->m_Info()) {
-    bag->m_SelectedItem()->m_Info()->m_ItemType = ItemType::Combi;
-  }
+  BagItem* phone = nullptr;
+  if (bag && bag->HasItem(m_BagItemName(), phone) && phone->m_Info()) phone->m_Info()->m_ItemType = ItemType::Combi;
 }
 
 namespace {
