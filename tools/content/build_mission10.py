@@ -44,7 +44,7 @@ def hydrant_lock():
                    fields={"m_FireHydrantCloseImage": "HydrantPop/Cabinet/Door", "m_Mission": "."})
     coin = L.pickup("Coin", "hydrant_inside_coin", 182, 414, 76, 76, visible=True, W=W, H=H,
                     item=L.item("Coin", "Normal", "item_coin"), show=["Room/ShelfEmpty"])
-    cabinet = node("Cabinet", {"pos": [-330, 0], "size": [W, H]}, [L.img("hydrant_inside", ray=True)], [
+    cabinet = node("Cabinet", {"pos": [-330, -40], "size": [W, H]}, [L.img("hydrant_inside", ray=True)], [
         coin, node("Door", FULL, [L.img("hydrant_door", ray=True)]),
     ])
     pop["children"].append(cabinet)
