@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/app/automation.h"
+#include "engine/app/content_search.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
@@ -43,6 +44,7 @@ namespace eng::app {
 namespace {
 Options opts_;
 bool quit_ = false;
+bool restart_ = false;
 int exitCode_ = 0;
 std::vector<std::function<void()>> sceneHooks_;
 std::string dataDir_;
@@ -63,7 +65,7 @@ std::string usage() {
   return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--lang TAG]\n"
          "              [--content DIR]... [--window WxH] [--fullscreen] [--renderer auto|software|gpu]\n"
          "              [--console] [--ads SPEC]\n"
-         "              [--check-content] [--developer] [--verbose] [--help]\n";
+         "              [--check-content] [--developer] [--verbose] [--version] [--help]\n";
 }
 
 bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& err) {
@@ -83,6 +85,7 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
     else if (a == "--developer") o.developer = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--screenshot-dir") { if (!value(o.screenshotDir)) return false; }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
@@ -130,6 +133,7 @@ void requestQuit(int code) {
   quit_ = true;
   exitCode_ = code;
 }
+void requestRestart() { restart_ = true; }
 bool isAutomated() { return automation::active(); }
 void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(fn)); }
 
@@ -222,6 +226,19 @@ void drawFrame(bool present, const std::string& shot) {
   if (present) renderer_->present();
 }
 
+// The icon is drawn from the content (an SVG at its own size) so the window and the
+// installed desktop entry show the same picture.
+void setWindowIcon(const std::string& path) {
+  std::string file = res::resolve(path, {".svg", ".png"});
+  SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.c_str());
+  if (!icon) {
+    log::warning("window icon " + path + " could not be loaded");
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 std::string prepareDataDir() {
   std::string dir = opts_.dataDir;
   if (dir.empty()) {
@@ -235,9 +252,32 @@ std::string prepareDataDir() {
   return dir;
 }
 
+bool loadMainScene() {
+  if (!prefab::loadScene(opts_.scene)) return false;
+  for (auto& h : sceneHooks_) h();
+  return true;
+}
+
+// What quitting tears down, then what starting builds, in the same order;
+// the store is opened again so the new scene sees only what reached the file.
+void restartScene() {
+  restart_ = false;
+  tween::killAll();
+  routines::clear();
+  GameObject::destroyAll();
+  res::clearCache();
+  input::reset();  // a press held across the restart is forgotten; key listeners stay
+  KeyValueStore::instance().open(dataPath("prefs.txt"));
+  log::info("restart: scene " + opts_.scene + " loaded again");
+  if (!loadMainScene()) {
+    log::error("restart: the main scene " + opts_.scene + " could not be loaded");
+    requestQuit(1);
+  }
+}
+
 }  // namespace
 
-int run(int argc, char** argv, const std::string& title) {
+int run(int argc, char** argv, const AppInfo& info) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string err;
   if (!parseArgs(args, opts_, err)) {
@@ -248,6 +288,10 @@ int run(int argc, char** argv, const std::string& title) {
     std::printf("%s", usage().c_str());
     return 0;
   }
+  if (opts_.version) {
+    std::printf("%s %s\n", std::filesystem::path(argv[0]).filename().c_str(), info.version.c_str());
+    return 0;
+  }
 #ifdef __GLIBC__
   // Pixel buffers (pictures of 256 x 256 and up) come and go as views open and sprites
   // are made again at other sizes: mapped apart from the heap, a freed one goes
@@ -255,6 +299,14 @@ int run(int argc, char** argv, const std::string& title) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   log::setDebug(opts_.verbose);
+  // --content is taken as given; without it the first of the usual places that holds
+  // the main scene wins, and when none does, all of them are named below.
+  std::vector<std::string> looked;
+  if (opts_.content.empty()) {
+    looked = contentCandidates(binaryDir(), info.contentFromBinary, info.contentInstalled);
+    std::string found = firstHolding(looked, opts_.scene + ".json");
+    opts_.content = found.empty() ? looked.back() : found;
+  }
   res::setRoot(opts_.content);
   for (auto& extra : opts_.moreContent) res::addRoot(extra);
   registerEngineTypes();
@@ -292,7 +344,7 @@ int run(int argc, char** argv, const std::string& title) {
   Uint32 wflags = SDL_WINDOW_ALLOW_HIGHDPI | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
   if (opts_.fullscreen && !headless) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = opts_.fullscreen;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH, wflags);
+  window_ = SDL_CreateWindow(info.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH, wflags);
   Renderer renderer;
   renderer_ = &renderer;
   bool ok = headless ? renderer.initHeadless(opts_.windowW, opts_.windowH) : (window_ && renderer.initWindow(window_, true, opts_.renderer));
@@ -301,6 +353,7 @@ int run(int argc, char** argv, const std::string& title) {
     return 1;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
+  if (!headless && !info.icon.empty()) setWindowIcon(info.icon);
   imgui::init(window_, renderer.sdl());
   audio::init(!headless && opts_.script.empty());  // scripted and headless runs stay silent
 
@@ -312,12 +365,10 @@ int run(int argc, char** argv, const std::string& title) {
     }
   }
 
-  if (prefab::loadScene(opts_.scene)) {
-    for (auto& h : sceneHooks_) h();
-  } else {
+  if (!loadMainScene()) {
     // Nothing to show: say where we looked instead of opening a black window.
     std::string where;
-    for (auto& r : res::roots()) {
+    for (auto& r : looked.empty() ? res::roots() : looked) {
       std::error_code ec;
       fs::path abs = fs::absolute(r, ec);
       where += (where.empty() ? "" : ", ") + (ec ? r : abs.lexically_normal().string());
@@ -325,7 +376,7 @@ int run(int argc, char** argv, const std::string& title) {
     std::string msg = prefab::exists(opts_.scene)
                           ? "no main scene: " + opts_.scene + " under " + where + " could not be loaded (see the log above)"
                           : "no main scene: " + opts_.scene + ".json was not found under " + where +
-                                " (start the game from its folder, or pass --content DIR)";
+                                (looked.empty() ? std::string(" (check --content)") : " (reinstall the game, or pass --content DIR)");
     log::error(msg);  // on stderr and in the log file
     quit_ = true;
     exitCode_ = 1;
@@ -350,6 +401,7 @@ int run(int argc, char** argv, const std::string& title) {
       events = true;
     }
     automation::step();
+    if (restart_) restartScene();
     auto now = std::chrono::steady_clock::now();
     float real = std::chrono::duration<float>(now - last).count();
     last = now;

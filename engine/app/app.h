@@ -14,7 +14,7 @@ struct Options {
   std::string screenshotDir = ".";
   std::string dataDir;      // empty: the platform's preference folder
   std::string lang;
-  std::string content = "content";
+  std::string content;      // empty: searched for (see content_search.h)
   std::vector<std::string> moreContent;  // further --content folders, searched in order after the first
   std::string scene = "Scenes/Main";
   std::string ads;          // ad stand-in settings, "reward=ready,video=none,banner=loaded"
@@ -27,6 +27,17 @@ struct Options {
   bool developer = false;   // developer shortcuts (the game decides which)
   bool verbose = false;     // debug detail in the log (why a web request failed)
   bool help = false;
+  bool version = false;
+};
+
+// What the program says about itself: window title and icon, --version, where an
+// installed copy keeps its content.
+struct AppInfo {
+  std::string title;
+  std::string version;
+  std::string icon;               // resource path of the window icon (an SVG or PNG), optional
+  std::string contentFromBinary;  // installed content relative to the binary's folder
+  std::string contentInstalled;   // the same as an absolute path (the prefix built for)
 };
 
 // Parses the command line; returns false with a message on a bad argument.
@@ -34,12 +45,17 @@ bool parseArgs(const std::vector<std::string>& args, Options& out, std::string& 
 std::string usage();
 
 // Runs the program; returns the process exit code.
-int run(int argc, char** argv, const std::string& title);
+int run(int argc, char** argv, const AppInfo& info);
 
 const Options& options();
 void setOptions(const Options& o);  // tests: the options run() would have parsed
 std::string dataPath(const std::string& file);  // a file in the data folder
 void requestQuit(int exitCode = 0);
+// Ends the running scene as quitting would (every object, tween and routine
+// goes) and loads the main scene again with the store re-read from its file:
+// a restart of the program within the same run. Takes effect before the next
+// frame's updates.
+void requestRestart();
 bool isAutomated();  // a script drives this run
 
 // Called once the scene is loaded (the game hooks its keys and flags here).

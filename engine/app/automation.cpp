@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -516,6 +517,30 @@ bool exec(const Line& L) {
     if (!need(2, "screenshot FILE.png")) return false;
     // A path of its own (absolute) is kept; a relative one goes under --screenshot-dir.
     pendingShot = std::filesystem::path(w[1]).is_absolute() ? w[1] : s.screenshotDir + "/" + w[1];
+    return false;
+  }
+  if (cmd == "set-pref") {
+    // Writes the store as the game would (the file too). The game reads most
+    // values once at start-up: before the first frame, or followed by restart.
+    if (!need(3, "set-pref KEY VALUE|absent")) return false;
+    auto& store = KeyValueStore::instance();
+    if (w[2] == "absent") {
+      store.deleteKey(w[1]);
+      return true;
+    }
+    char* end = nullptr;
+    long v = std::strtol(w[2].c_str(), &end, 10);
+    if (end == w[2].c_str() || *end || v < INT32_MIN || v > INT32_MAX) {
+      fail("set-pref " + w[1] + ": '" + w[2] + "' is not a 32-bit integer");
+      return false;
+    }
+    store.setInt(w[1], int(v));
+    return true;
+  }
+  if (cmd == "restart") {
+    // The scene goes and comes back from the saved data before the next
+    // frame; the script goes on with the new scene.
+    app::requestRestart();
     return false;
   }
   if (cmd == "quit") {

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fontconfig/fontconfig.h>
+#include <linebreak.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -16,9 +20,13 @@
 namespace eng::textr {
 namespace {
 
-// The font chain, in order of preference. Main is Noto Sans CJK (Latin, Cyrillic, kana,
-// Han, Hangul); Fallback is DejaVu Sans for the symbols the main font lacks.
-enum Face { Main = 0, Fallback = 1, FaceCount = 2 };
+// Three faces. Western (Noto Sans, or DejaVu Sans where Noto Sans is not installed) sets
+// Latin, Cyrillic and Greek; Cjk is the Noto Sans CJK face of the current region; Symbols
+// (DejaVu Sans) has the arrows, ticks and signs neither of them draws. The language decides
+// which of the first two comes first, so punctuation shared by all scripts ("…", quotes,
+// dashes) takes the form its language expects: on the baseline in Western text, centred
+// in Chinese and Japanese. Characters the first face lacks fall back, one by one.
+enum Face { Western = 0, Cjk = 1, Symbols = 2, FaceCount = 3 };
 
 struct FaceFile {
   std::string path;  // empty: not available
@@ -26,7 +34,7 @@ struct FaceFile {
 };
 
 struct Files {
-  std::string cjk, cjkBold, latin, latinBold;
+  std::string cjk, cjkBold, western, westernBold, symbols, symbolsBold;
 };
 
 struct FontKey {
@@ -39,6 +47,8 @@ struct State {
   bool ttfUp = false;
   int found = 0;  // 0: not searched yet, 1: fonts found, -1: nothing usable (logged once)
   std::string cjkFamily = "Noto Sans CJK SC";
+  bool cjkFirst = true;  // the language is Chinese, Japanese or Korean
+  std::string breakLang = "zh";  // the language's primary subtag, for the line-breaking rules
   Files files;
   FaceFile regular[FaceCount], bold[FaceCount];  // an empty bold path means synthetic bold
   std::map<FontKey, TTF_Font*> fonts;            // null entries remember failed opens
@@ -53,72 +63,63 @@ State& st() {
   return s;
 }
 
+// The faces in the order the current language tries them.
+std::array<int, FaceCount> faceOrder() {
+  if (st().cjkFirst) return {Cjk, Western, Symbols};
+  return {Western, Cjk, Symbols};
+}
+
 bool isFile(const std::string& p) {
   std::error_code ec;
   return std::filesystem::is_regular_file(p, ec);
 }
 
-Files filesIn(const std::string& dir, const std::string& cjkDir, const std::string& latinDir) {
-  auto pick = [](const std::string& d, const char* name) {
-    std::string p = d + "/" + name;
-    return isFile(p) ? p : std::string();
-  };
-  return {pick(dir + cjkDir, "NotoSansCJK-Regular.ttc"), pick(dir + cjkDir, "NotoSansCJK-Bold.ttc"),
-          pick(dir + latinDir, "DejaVuSans.ttf"), pick(dir + latinDir, "DejaVuSans-Bold.ttf")};
+std::string fileIn(const std::string& dir, const char* name) {
+  std::string p = dir + "/" + name;
+  return isFile(p) ? p : std::string();
 }
 
-// fontconfig is opened at run time: it only matters where fonts are not in Debian's
-// places, and this way the engine does not link against it.
+// The file fontconfig picks for `pattern`, if it really is the family asked for
+// (fontconfig always answers with something).
 std::string fontconfigFile(const char* pattern, const char* family) {
-  using Init = void* (*)();
-  using Parse = void* (*)(const unsigned char*);
-  using Substitute = int (*)(void*, void*, int);
-  using Defaults = void (*)(void*);
-  using Match = void* (*)(void*, void*, int*);
-  using GetString = int (*)(void*, const char*, int, unsigned char**);
-  using Destroy = void (*)(void*);
-  static void* lib = SDL_LoadObject("libfontconfig.so.1");
-  if (!lib) return {};
-  auto fn = [](const char* name) { return SDL_LoadFunction(lib, name); };
-  auto init = (Init)fn("FcInitLoadConfigAndFonts");
-  auto parse = (Parse)fn("FcNameParse");
-  auto substitute = (Substitute)fn("FcConfigSubstitute");
-  auto defaults = (Defaults)fn("FcDefaultSubstitute");
-  auto match = (Match)fn("FcFontMatch");
-  auto getString = (GetString)fn("FcPatternGetString");
-  auto destroy = (Destroy)fn("FcPatternDestroy");
-  if (!init || !parse || !substitute || !defaults || !match || !getString || !destroy) return {};
-  static void* config = init();
+  static FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return {};
-  void* pat = parse(reinterpret_cast<const unsigned char*>(pattern));
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (!pat) return {};
-  substitute(config, pat, 0 /* FcMatchPattern */);
-  defaults(pat);
-  int result = 0;
-  void* hit = match(config, pat, &result);
-  destroy(pat);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* hit = FcFontMatch(config, pat, &result);
+  FcPatternDestroy(pat);
   if (!hit) return {};
   std::string file;
-  unsigned char *fam = nullptr, *path = nullptr;
-  // fontconfig always answers with something; only the family we asked for will do.
-  if (getString(hit, "family", 0, &fam) == 0 && getString(hit, "file", 0, &path) == 0 &&
+  FcChar8 *fam = nullptr, *path = nullptr;
+  if (FcPatternGetString(hit, FC_FAMILY, 0, &fam) == FcResultMatch && FcPatternGetString(hit, FC_FILE, 0, &path) == FcResultMatch &&
       SDL_strcasecmp(reinterpret_cast<char*>(fam), family) == 0)
     file = reinterpret_cast<char*>(path);
-  destroy(hit);
+  FcPatternDestroy(hit);
   return file;
 }
 
 // ESCAPE_FONT_DIR, when set, is the only place searched (so a broken setting shows).
+// Otherwise fontconfig finds the families, and Debian's folders are the last resort.
 Files locateFonts() {
-  if (const char* dir = std::getenv("ESCAPE_FONT_DIR")) return filesIn(dir, "", "");
-  Files f = filesIn("/usr/share/fonts", "/opentype/noto", "/truetype/dejavu");
-  auto orAsk = [](std::string& slot, const char* pattern, const char* family) {
-    if (slot.empty()) slot = fontconfigFile(pattern, family);
+  if (const char* dir = std::getenv("ESCAPE_FONT_DIR")) {
+    return {fileIn(dir, "NotoSansCJK-Regular.ttc"), fileIn(dir, "NotoSansCJK-Bold.ttc"), fileIn(dir, "NotoSans-Regular.ttf"),
+            fileIn(dir, "NotoSans-Bold.ttf"),       fileIn(dir, "DejaVuSans.ttf"),       fileIn(dir, "DejaVuSans-Bold.ttf")};
+  }
+  Files f{fontconfigFile("Noto Sans CJK SC", "Noto Sans CJK SC"), fontconfigFile("Noto Sans CJK SC:bold", "Noto Sans CJK SC"),
+          fontconfigFile("Noto Sans", "Noto Sans"),               fontconfigFile("Noto Sans:bold", "Noto Sans"),
+          fontconfigFile("DejaVu Sans", "DejaVu Sans"),           fontconfigFile("DejaVu Sans:bold", "DejaVu Sans")};
+  auto orIn = [](std::string& slot, const char* dir, const char* name) {
+    if (slot.empty()) slot = fileIn(std::string("/usr/share/fonts/") + dir, name);
   };
-  orAsk(f.cjk, "Noto Sans CJK SC", "Noto Sans CJK SC");
-  orAsk(f.cjkBold, "Noto Sans CJK SC:bold", "Noto Sans CJK SC");
-  orAsk(f.latin, "DejaVu Sans", "DejaVu Sans");
-  orAsk(f.latinBold, "DejaVu Sans:bold", "DejaVu Sans");
+  orIn(f.cjk, "opentype/noto", "NotoSansCJK-Regular.ttc");
+  orIn(f.cjkBold, "opentype/noto", "NotoSansCJK-Bold.ttc");
+  orIn(f.western, "truetype/noto", "NotoSans-Regular.ttf");
+  orIn(f.westernBold, "truetype/noto", "NotoSans-Bold.ttf");
+  orIn(f.symbols, "truetype/dejavu", "DejaVuSans.ttf");
+  orIn(f.symbolsBold, "truetype/dejavu", "DejaVuSans-Bold.ttf");
   return f;
 }
 
@@ -150,13 +151,17 @@ void selectFaces() {
   const Files& f = s.files;
   for (int i = 0; i < FaceCount; ++i) s.regular[i] = s.bold[i] = {};
   if (!f.cjk.empty()) {
-    s.regular[Main] = {f.cjk, faceIndex(f.cjk, s.cjkFamily)};
-    if (!f.cjkBold.empty()) s.bold[Main] = {f.cjkBold, faceIndex(f.cjkBold, s.cjkFamily)};
-    s.regular[Fallback] = {f.latin, 0};
-    s.bold[Fallback] = {f.latinBold, 0};
-  } else {
-    s.regular[Main] = {f.latin, 0};
-    s.bold[Main] = {f.latinBold, 0};
+    s.regular[Cjk] = {f.cjk, faceIndex(f.cjk, s.cjkFamily)};
+    if (!f.cjkBold.empty()) s.bold[Cjk] = {f.cjkBold, faceIndex(f.cjkBold, s.cjkFamily)};
+  }
+  if (!f.western.empty()) {
+    s.regular[Western] = {f.western, 0};
+    s.bold[Western] = {f.westernBold, 0};
+    s.regular[Symbols] = {f.symbols, 0};
+    s.bold[Symbols] = {f.symbolsBold, 0};
+  } else {  // DejaVu Sans sets the Western scripts too
+    s.regular[Western] = {f.symbols, 0};
+    s.bold[Western] = {f.symbolsBold, 0};
   }
 }
 
@@ -172,11 +177,12 @@ bool ensureFonts() {
     s.ttfUp = true;
   }
   s.files = locateFonts();
-  if (s.files.cjk.empty() && s.files.latin.empty()) {
-    log::error("text: no font found (looked for NotoSansCJK-Regular.ttc and DejaVuSans.ttf; set ESCAPE_FONT_DIR)");
+  if (s.files.cjk.empty() && s.files.western.empty() && s.files.symbols.empty()) {
+    log::error("text: no font found (looked for Noto Sans CJK, Noto Sans and DejaVu Sans; set ESCAPE_FONT_DIR)");
     return false;
   }
   if (s.files.cjk.empty()) log::warning("text: Noto Sans CJK not found; CJK text will show missing glyphs");
+  if (s.files.western.empty() && s.files.symbols.empty()) log::warning("text: no Western face found; Latin text uses Noto Sans CJK");
   s.found = 1;
   selectFaces();
   return true;
@@ -200,6 +206,13 @@ TTF_Font* font(int face, int px, bool bold, bool italic) {
   return f;
 }
 
+// The first face of the language's order that is installed: empty lines take its height.
+int primaryFace(int px, bool bold, bool italic) {
+  for (int f : faceOrder())
+    if (font(f, px, bold, italic)) return f;
+  return faceOrder()[0];
+}
+
 // --- characters ---------------------------------------------------------------------
 
 bool isSpace(char32_t c) { return c == ' ' || c == 0x3000; }
@@ -211,27 +224,35 @@ bool attaches(char32_t c) {
          c == 0x200D || c == 0x3099 || c == 0x309A || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-// Scripts written without spaces: a line may break between any two of their characters.
-// Hangul is spaced, so Korean wraps at words like Latin.
-bool breaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
-         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+// Small kana and the long-vowel mark belong to the character before them (a line never
+// starts with one); the library in use predates their own line-breaking class.
+bool conditionalJapaneseStarter(char32_t c) {
+  static const std::u32string set =
+      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"
+      U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\u30FC";
+  return set.find(c) != std::u32string::npos || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70);
 }
 
-// Closing punctuation and small kana never start a line; opening brackets never end one.
-bool noBreakBefore(char32_t c) {
-  static const std::u32string set =
-      U",.!?;:)]}%\u00BB\u2019\u201D\u2026\u2025\u3001\u3002\u3005\u3009\u300B\u300D\u300F\u3011\u3015"
-      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096\u309D\u309E"
-      U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\u30FB\u30FC\u30FD\u30FE"
-      U"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D";
-  return set.find(c) != std::u32string::npos;
+bool isHangul(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF);
 }
-bool noBreakAfter(char32_t c) {
-  static const std::u32string set =
-      U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\uFF08\uFF3B\uFF5B";
-  return set.find(c) != std::u32string::npos;
+
+// Break opportunities by the Unicode line-breaking algorithm, with the language's
+// tailoring (Chinese and Japanese punctuation, quotes): out[i] says whether a line may
+// end after cp[i]. Korean is spaced and wraps at its words, so two Hangul letters in a
+// row stay together (the algorithm alone would break between any two syllables).
+// Small kana and "ー" never start a line, the strict Japanese rule.
+std::vector<bool> breakOpportunities(const std::u32string& cp, const std::string& lang) {
+  static const bool ready = (init_linebreak(), true);
+  (void)ready;
+  std::vector<char> brks(cp.size());
+  static_assert(sizeof(utf32_t) == sizeof(char32_t));
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(cp.data()), cp.size(), lang.c_str(), brks.data());
+  std::vector<bool> out(cp.size());
+  for (size_t i = 0; i + 1 < cp.size(); ++i)
+    out[i] = brks[i] == LINEBREAK_ALLOWBREAK && !(isHangul(cp[i]) && isHangul(cp[i + 1])) && !conditionalJapaneseStarter(cp[i + 1]);
+  return out;
 }
 
 // --- layout -------------------------------------------------------------------------
@@ -292,19 +313,13 @@ struct Layout {
     while (e > b && isSpace(cells[e - 1].cp)) --e;
     return e;
   }
+  std::vector<bool> breakAfter;  // per cell: a line may end after it (paragraph ends excluded)
   // A line may end between cells[i - 1] and cells[i].
-  bool breakBefore(int i) const {
-    char32_t a = cells[i - 1].cp, c = cells[i].cp;
-    if (isSpace(c) || attaches(c)) return false;  // break after the last space of a run
-    if (isSpace(a)) return true;
-    if (noBreakBefore(c) || noBreakAfter(a)) return false;
-    if ((a == '-' || a == 0x2013 || a == 0x2014) && i >= 2 && !isSpace(cells[i - 2].cp)) return true;
-    return breaksAnywhere(a) || breaksAnywhere(c);
-  }
+  bool breakBefore(int i) const { return breakAfter[i - 1]; }
 };
 
 int providingFace(char32_t cp, const RunStyle& s) {
-  for (int f = 0; f < FaceCount; ++f)
+  for (int f : faceOrder())
     if (TTF_Font* tf = font(f, s.px, s.bold, s.italic); tf && TTF_GlyphIsProvided32(tf, cp)) return f;
   return -1;
 }
@@ -326,7 +341,7 @@ void pushLine(Layout& L, int b, int e, const RunStyle& base, float spacing) {
     ascent = std::max(ascent, float(TTF_FontAscent(f)));
     skip = std::max(skip, float(TTF_FontLineSkip(f)));
   };
-  if (b == e) take(font(Main, base.px, base.bold, base.italic));  // an empty line keeps its height
+  if (b == e) take(font(primaryFace(base.px, base.bold, base.italic), base.px, base.bold, base.italic));  // an empty line keeps its height
   L.segments(b, e, [&](int, int, TTF_Font* f) { take(f); });
   line.ascent = ascent;
   line.height = skip * spacing;
@@ -337,24 +352,41 @@ void pushLine(Layout& L, int b, int e, const RunStyle& base, float spacing) {
 void wrapParagraph(Layout& L, int b, int e, float maxW, const RunStyle& base, float spacing) {
   if (maxW <= 0 || b == e) return pushLine(L, b, e, base, spacing);
   int start = b, cur = b;
-  float width = 0;  // of [start, cur)
+  // Width of [start, cur): measured whole, plus the pieces measured one by one since. A
+  // piece measured on its own loses its fractional advance (a pixel or two), so a line near
+  // the edge is measured again as a whole.
+  float width = 0;
+  int pieces = 0;
   while (cur < e) {
     int ue = cur + 1;
     while (ue < e && !L.breakBefore(ue)) ++ue;
-    float trimmed = L.measure(cur, L.trimEnd(cur, ue));
     if (start != cur) {
-      if (width + trimmed <= maxW) {
-        width += L.measure(cur, ue);
+      float trimmed = L.measure(cur, L.trimEnd(cur, ue));
+      float slack = 2.f * float(pieces + 1);
+      bool fits = width + trimmed + slack <= maxW, exact = false;
+      if (!fits && width + trimmed - slack <= maxW) {  // close to the edge: the whole line decides
+        fits = L.measure(start, L.trimEnd(start, ue)) <= maxW;
+        exact = true;
+      }
+      if (fits) {
+        if (exact) {
+          width = L.measure(start, ue);
+          pieces = 0;
+        } else {
+          width += L.measure(cur, ue);
+          ++pieces;
+        }
         cur = ue;
       } else {
         // Leading spaces before a word that does not fit are dropped, not a blank line.
         if (int end = L.trimEnd(start, cur); end > start) pushLine(L, start, end, base, spacing);
         start = cur;
         width = 0;
+        pieces = 0;
       }
       continue;
     }
-    if (trimmed > maxW) {
+    if (L.measure(cur, L.trimEnd(cur, ue)) > maxW) {
       // A word wider than the box: cut it where it stops fitting, keeping marks attached.
       int end = L.trimEnd(cur, ue);
       while (L.measure(start, end) > maxW) {
@@ -370,6 +402,7 @@ void wrapParagraph(Layout& L, int b, int e, float maxW, const RunStyle& base, fl
       }
     }
     width = L.measure(start, ue);
+    pieces = 0;
     cur = ue;
   }
   if (start < e) pushLine(L, start, e, base, spacing);
@@ -394,21 +427,25 @@ Layout layout(const Source& src, float maxW, float spacing) {
     }
     int style = int(L.styles.size());
     L.styles.push_back(s);
-    if (!font(Main, s.px, s.bold, s.italic)) return L;
+    int primary = primaryFace(s.px, s.bold, s.italic);
+    if (!font(primary, s.px, s.bold, s.italic)) return L;
     for (char32_t cp : rich::decodeUtf8(run.text)) {
       if (cp == '\t') cp = ' ';
       if (cp < 0x20 && cp != '\n') continue;
-      int face = Main;
+      int face = primary;
       if (attaches(cp) && !L.cells.empty() && L.cells.back().cp != '\n')
         face = L.cells.back().face;
       else if (cp != '\n')
-        face = std::max(0, providingFace(cp, s));  // none has it: the main font's box
+        if (int f = providingFace(cp, s); f >= 0) face = f;  // none has it: the primary face's box
       L.cells.push_back({cp, style, face});
     }
   }
   L.ok = true;
   if (L.cells.empty()) return L;
   int n = int(L.cells.size());
+  std::u32string cps(size_t(n), U' ');
+  for (int i = 0; i < n; ++i) cps[size_t(i)] = L.cells[size_t(i)].cp;
+  L.breakAfter = breakOpportunities(cps, st().breakLang);
   for (int p = 0;;) {
     int q = p;
     while (q < n && L.cells[q].cp != '\n') ++q;
@@ -548,6 +585,8 @@ void setLanguage(const std::string& tag) {
     region = "TC";
   std::string family = std::string("Noto Sans CJK ") + region;
   State& s = st();
+  s.cjkFirst = starts("zh") || starts("ja") || starts("ko");
+  s.breakLang = t.substr(0, t.find('-'));
   if (family == s.cjkFamily) return;
   s.cjkFamily = family;
   closeFonts();

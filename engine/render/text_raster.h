@@ -1,6 +1,7 @@
 // Text rasteriser: (rich) UTF-8 text laid out in a box and drawn into one SDL surface.
-// Main font is Noto Sans CJK (the face of the current language); characters it lacks
-// fall back, one by one, to DejaVu Sans. The UI Text element caches the result.
+// Western text is set in Noto Sans (or DejaVu Sans), Chinese, Japanese and Korean in the
+// Noto Sans CJK face of their region; characters a face lacks fall back, one by one, to
+// the other faces. The UI Text element caches the result.
 #pragma once
 #include <string>
 #include <vector>
@@ -49,8 +50,10 @@ std::vector<std::string> layoutLines(const Params& p);
 // Whether every code point of plain `text` has a real glyph in the font chain.
 bool allGlyphsAvailable(const std::string& text, bool bold = false);
 
-// Face used for Han characters: "zh-Hans" (default), "zh-Hant", "ja", "ko".
-// Region forms are accepted too ("zh-TW", "ja-JP", ...). Call before rendering.
+// The language being shown: "zh-Hans" (default), "zh-Hant", "ja" and "ko" set their text
+// in their region's CJK face; any other tag ("en", "ru", ...) in the Western face, with Han
+// in the simplified Chinese face. Region forms are accepted too ("zh-TW", "ja-JP", ...).
+// Call before rendering.
 void setLanguage(const std::string& tag);
 
 // Closes fonts and forgets the font files found (ESCAPE_FONT_DIR is read again next time).

@@ -1,9 +1,11 @@
 #include "game/windows/window_chat.h"
 
+#include "engine/app/automation.h"
 #include "engine/core/registry.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_tween.h"
 #include "game/core/managers.h"
+#include "game/mission/mission.h"
 
 using namespace eng;
 
@@ -136,7 +138,24 @@ void Window_Chat::Close() {
 }
 
 namespace {
+// replay-dialogue: the open level's opening dialogue once more from its first
+// line, typing. A level's play script starts from that state, as a tap on
+// Start leaves it; after a finished level the script's last wait has already
+// let the next level's first line finish.
+bool replayDialogueCommand(const std::vector<std::string>&, const std::string&, std::vector<std::string>& next, std::string& error) {
+  MissionManager* missions = MissionManager::Instance();
+  MissionBase* level = missions ? missions->m_MissionNow() : nullptr;
+  if (!level || !level->m_Chat() || level->m_ChatDatas.empty()) {
+    error = "no level with an opening dialogue is open";
+    return false;
+  }
+  level->m_Chat()->OpenWindow(level->m_ChatDatas[0], nullptr);
+  next.push_back("frames 2");
+  return true;
+}
+
 const bool kRegistered = [] {
+  automation::registerCommand("replay-dialogue", replayDialogueCommand);
   TypeBuilder<Window_Chat, WindowBase>("Window_Chat")
       .field("m_ChacaterImages", &Window_Chat::m_ChacaterImages)
       .field("m_ChacaterNames", &Window_Chat::m_ChacaterNames)

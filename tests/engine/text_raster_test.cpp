@@ -107,6 +107,41 @@ TEST(TextRasterGlyphs, LanguageSelectsTheRegionalHanForms) {
     for (size_t j = i + 1; j < alpha.size(); ++j) EXPECT_NE(alpha[i], alpha[j]) << tags[i] << " vs " << tags[j];
 }
 
+TEST(TextRasterGlyphs, SharedPunctuationTakesTheFormOfTheLanguage) {
+  // "…" sits on the baseline in Western text and at mid-height in Chinese and Japanese:
+  // the face of the language, not the first face that has the glyph, must draw it.
+  struct Case {
+    const char* lang;
+    const char* text;  // a letter of the script, then the ellipsis
+    bool centred;
+  } cases[] = {
+      {"en", "n\u2026", false}, {"de", "n\u2026", false}, {"fr", "n\u2026", false}, {"ru", "\u043E\u2026", false},
+      {"zh-Hans", "\u53E3\u2026", true}, {"zh-Hant", "\u53E3\u2026", true}, {"ja", "\u3042\u2026", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    textr::setLanguage(c.lang);
+    Shot pair(params(c.text, 48)), letter(params(std::string(c.text).substr(0, std::string(c.text).size() - 3), 48));
+    ASSERT_NE(pair.r.surface, nullptr);
+    ASSERT_NE(letter.r.surface, nullptr);
+    // The ellipsis' ink: the columns right of the letter's own raster.
+    SDL_Rect dots{-1, -1, -1, -1};
+    for (int y = 0; y < pair.h(); ++y)
+      for (int x = letter.w(); x < pair.w(); ++x)
+        if (solid(pair.at(x, y))) {
+          dots.y = dots.y < 0 ? y : std::min(dots.y, y);
+          dots.h = std::max(dots.h, y);
+        }
+    ASSERT_GE(dots.y, 0);
+    int baseline = pair.ink(solid).h;  // the letter's foot (the lowest ink of the pair)
+    if (c.centred)
+      EXPECT_GT(baseline - dots.h, 8) << "dots end at " << dots.h << ", baseline " << baseline;
+    else
+      EXPECT_LE(baseline - dots.h, 2) << "dots end at " << dots.h << ", baseline " << baseline;
+  }
+  textr::setLanguage("zh-Hans");
+}
+
 TEST(TextRasterWrap, WordsBreakAtSpacesAndHanAtAnyCharacter) {
   struct Case {
     const char* text;
@@ -170,6 +205,62 @@ TEST(TextRasterWrap, LongWordsHardBreaksAndClosingPunctuation) {
       EXPECT_NE(line.rfind("！", 0), 0u) << w << ": " << line;
     }
   }
+}
+
+TEST(TextRasterWrap, LinesBreakAsEachLanguageExpects) {
+  // At every width: closing punctuation, small kana and the long-vowel mark never begin a
+  // line, opening brackets and quotes never end one; spaced languages break only at spaces
+  // (a French "?" or "!" after its space stays with the word before it), and nothing is lost.
+  struct Case {
+    const char* lang;
+    const char* text;
+    bool spaced;
+  } cases[] = {
+      {"zh-Hans", "门锁住了！钥匙在哪里？“也许在抽屉里。”我们找找看，别着急。（先看看桌子）", false},
+      {"zh-Hant", "門鎖住了！鑰匙在哪裡？「也許在抽屜裡。」我們找找看，別著急。", false},
+      {"ja", "ドアが開かない……。カギはどこ？「引き出しの中かも」ちょっと探してみよう。コーヒーもある！", false},
+      {"ko", "문이 잠겨 있어요! 열쇠는 어디에 있을까요? 서랍 안을 (작은 서랍) 찾아보세요.", true},
+      {"en", "The door is locked! Where is the key? Maybe it's in the drawer (the small one), or \"under the bed\".", true},
+      {"de", "Die Tür ist verschlossen! Wo ist der Schlüssel? Vielleicht in der Schublade (der kleinen) „unter dem Bett“.", true},
+      {"ru", "Дверь заперта! Где ключ? Может быть, в ящике стола («в маленьком»), или под кроватью.", true},
+      {"fr", "La porte est fermée ! Où est la clé ? Peut-être dans le tiroir (le petit) ; ou « sous le lit » !", true},
+  };
+  const std::vector<std::string> neverFirst = {",", ".", "!", "?", ";", ":", ")", "»", "”", "」", "』", "）", "。", "、",
+                                               "！", "？", "，", "．", "：", "；", "…", "ー", "っ", "ょ", "ッ", "ャ"};
+  const std::vector<std::string> neverLast = {"(", "«", "„", "「", "『", "（"};
+  for (const Case& c : cases) {
+    textr::setLanguage(c.lang);
+    for (float w = c.spaced ? 170.f : 130.f; w < 480; w += 11) {  // from a little wider than the longest unit
+      SCOPED_TRACE(std::string(c.lang) + " at " + std::to_string(int(w)));
+      textr::Params p = params(c.text);
+      p.boxW = w;
+      std::vector<std::string> lines = textr::layoutLines(p);
+      ASSERT_FALSE(lines.empty());
+      std::string joined;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        ASSERT_FALSE(line.empty());
+        EXPECT_LE(textr::preferredSize(line, false, 24).w, w) << line;
+        auto endsWith = [](const std::string& l, const std::string& q) {
+          return l.size() >= q.size() && l.compare(l.size() - q.size(), q.size(), q) == 0;
+        };
+        for (const std::string& q : neverFirst) {
+          if (i > 0) {
+            EXPECT_NE(line.rfind(q, 0), 0u) << "line starts with " << q << ": " << line;
+          }
+        }
+        for (const std::string& q : neverLast) {
+          if (i + 1 < lines.size()) {
+            EXPECT_FALSE(endsWith(line, q)) << "line ends with " << q << ": " << line;
+          }
+        }
+        bool space = c.spaced && i > 0 && !endsWith(lines[i - 1], "-");  // "Peut-" / "être" keeps its hyphen
+        joined += (space ? " " : "") + line;
+      }
+      EXPECT_EQ(joined, c.text);
+    }
+  }
+  textr::setLanguage("zh-Hans");
 }
 
 TEST(TextRasterAlign, SurfaceAndLinesLandWhereTheAlignmentSays) {

@@ -28,12 +28,19 @@ TEST_F(LevelStepsTest, FadeFinishesTheRunningFadeWithoutItsActionsUnlessToldNot)
     seconds(0.25f);
     float before = img->alpha();
     level::Fade(img, 0.5f, 0.5f, c.finishFirst);
-    if (c.alphaAtStart >= 0) EXPECT_FLOAT_EQ(img->alpha(), c.alphaAtStart);
-    else EXPECT_FLOAT_EQ(img->alpha(), before) << "nothing jumps";
+    if (c.alphaAtStart >= 0) {
+      EXPECT_FLOAT_EQ(img->alpha(), c.alphaAtStart);
+    } else {
+      EXPECT_FLOAT_EQ(img->alpha(), before) << "nothing jumps";
+    }
     seconds(0.25f);
-    if (c.finishFirst) EXPECT_GT(img->alpha(), 0.55f) << "the new fade takes its full time";
+    if (c.finishFirst) {
+      EXPECT_GT(img->alpha(), 0.55f) << "the new fade takes its full time";
+    }
     seconds(0.3f);
-    if (c.finishFirst) EXPECT_NEAR(img->alpha(), 0.5f, 1e-4);
+    if (c.finishFirst) {
+      EXPECT_NEAR(img->alpha(), 0.5f, 1e-4);
+    }
     seconds(0.5f);
     EXPECT_EQ(oldDone, c.oldActionRuns ? 1 : 0);
   }

@@ -1,0 +1,20 @@
+#include "engine/core/registry.h"
+#include "game/levels/mission10/mission10.h"
+#include "game/mission/level_steps.h"
+
+// The cap comes off once; the bottle stays in the bag, so the code under the
+// cap can be looked at again.
+void BagPop10_Cola::Btn_OpenCap() {
+  level::Hide(m_CapImage);
+  level::Show(m_CapInsideImage);
+}
+
+namespace {
+const bool kRegistered = [] {
+  eng::TypeBuilder<BagPop10_Cola, BagPopBase>("BagPop10_Cola")
+      LEVEL_FIELD(BagPop10_Cola, m_CapImage)
+      LEVEL_FIELD(BagPop10_Cola, m_CapInsideImage)
+      LEVEL_METHOD(BagPop10_Cola, Btn_OpenCap);
+  return true;
+}();
+}  // namespace

@@ -1,0 +1,107 @@
+#include "game/levels/mission9/mission9.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "engine/core/registry.h"
+#include "game/bag/window_bag.h"
+#include "game/core/managers.h"
+#include "game/mission/level_steps.h"
+
+void mission9::Tint(eng::Text* text, eng::Color c) {
+  if (!text) return;
+  c.a = text->alpha();
+  text->setColor(c);
+}
+
+std::string mission9::Lower(const std::string& s) {
+  std::string out = s;
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return out;
+}
+
+// The phone is already in the bag when the room opens: no flying picture and
+// no pick-up chime for it, and the chime is back for the next item.
+void Mission9::Open() {
+  MissionBase::Open();
+  SoundManager* sound = SoundManager::Instance;
+  if (sound) sound->m_PlayItemSound = false;
+  if (Window_Bag* bag = level::Bag(this)) {
+    bag->GetItem(std::make_shared<ItemInfo>("Phone", m_PhoneSprite, ItemType::BagPop, nullptr), false);
+  }
+  if (sound) sound->m_PlayItemSound = true;
+}
+
+void Mission9::Btn_GetCake() {
+  level::Give(this, "Cake", ItemType::Normal, m_CakeSprite);
+  level::ShowUntappable(m_CakeImage);
+}
+
+void Mission9::Btn_GetCandle() {
+  level::Give(this, "Candle", ItemType::Normal, m_CandleSprite);
+  level::ShowUntappable(m_CandleImage);
+}
+
+// The party table takes the cake, then the cream, then the candle, each only
+// in its turn; the tap after the candle hands back the finished cake. The
+// receipt prints once both the cake and the login are done.
+void Mission9::Btn_SetCake() {
+  if (!m_SetCake) {
+    if (!level::Needs(this, "Cake")) return;
+    level::Consume(this);
+    level::Show(m_TableCakeImage);
+    m_SetCake = true;
+    return;
+  }
+  if (!m_SetCream) {
+    if (!level::Needs(this, "Cream")) return;
+    level::Consume(this);
+    level::Show(m_TableCreamImage);
+    m_SetCream = true;
+    return;
+  }
+  if (!m_SetCandle) {
+    if (!level::Needs(this, "Candle")) return;
+    level::Consume(this);
+    level::Show(m_TableCandleImage);
+    m_SetCandle = true;
+    return;
+  }
+  level::Give(this, "Cake", ItemType::Normal, m_FullCakeSprite);
+  level::SetTappable(m_TableTrigger, false);
+  level::Hide(m_TableCakeImage);
+  level::Hide(m_TableCreamImage);
+  level::Hide(m_TableCandleImage);
+  m_GetCake = true;
+  if (PanelComputerTable && PanelComputerTable->m_PasswordOk) level::ShowTappable(PanelComputerTable->m_ReceiptImage);
+}
+
+void Mission9::Btn_DoorClick() { level::Finish(); }
+
+namespace {
+const bool kRegistered = [] {
+  eng::TypeBuilder<Mission9, MissionBase>("Mission9")
+      LEVEL_FIELD(Mission9, m_CakeImage)
+      LEVEL_FIELD(Mission9, m_CandleImage)
+      LEVEL_FIELD(Mission9, m_TableTrigger)
+      LEVEL_FIELD(Mission9, m_TableCakeImage)
+      LEVEL_FIELD(Mission9, m_TableCreamImage)
+      LEVEL_FIELD(Mission9, m_TableCandleImage)
+      LEVEL_FIELD(Mission9, m_DoorOpenImage)
+      LEVEL_FIELD(Mission9, m_PhoneSprite)
+      LEVEL_FIELD(Mission9, m_CakeSprite)
+      LEVEL_FIELD(Mission9, m_CandleSprite)
+      LEVEL_FIELD(Mission9, m_FullCakeSprite)
+      .readonly("m_SetCake", [](Mission9* m) { return m->SetCake(); })
+      .readonly("m_SetCream", [](Mission9* m) { return m->SetCream(); })
+      .readonly("m_SetCandle", [](Mission9* m) { return m->SetCandle(); })
+      LEVEL_FIELD(Mission9, m_GetCake)
+      LEVEL_FIELD(Mission9, PanelComputerTable)
+      LEVEL_METHOD(Mission9, Btn_GetCake)
+      LEVEL_METHOD(Mission9, Btn_GetCandle)
+      LEVEL_METHOD(Mission9, Btn_SetCake)
+      LEVEL_METHOD(Mission9, Btn_DoorClick);
+  return true;
+}();
+}  // namespace

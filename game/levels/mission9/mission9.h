@@ -1,0 +1,135 @@
+// Level 9: a birthday room. Connect the phone to the Wi-Fi, open the
+// refrigerator for the cream, decorate the cake on the table, log into the
+// computer so that the order's receipt prints, work out the payment code from
+// the receipt and the old note, pay, and take the key card to the door.
+#pragma once
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "game/mission/mission.h"
+#include "game/mission/views.h"
+#include "game/puzzle/pm_base.h"
+
+namespace mission9 {
+// The code printed on the router's sticker, typed into the phone.
+inline constexpr const char* kWifiCode = "3916";
+// The word the garland spells, typed at the computer's login, in any case.
+inline constexpr const char* kLoginWord = "birthday";
+// The payment code: the phone's payment page in symbols, the erased note's key.
+inline constexpr const char* kPayCode = "8426";
+// Text colours of the code inputs.
+inline const eng::Color kWrong{0.89f, 0.22f, 0.2f, 1};
+inline const eng::Color kWhite{1, 1, 1, 1};
+// Sets a text's red, green and blue, keeping its alpha (it may still be fading).
+void Tint(eng::Text* text, eng::Color c);
+// The input's text in lower case.
+std::string Lower(const std::string& s);
+}  // namespace mission9
+
+class Panel9_ComputerTable;
+
+class Mission9 : public MissionBase {
+ public:
+  eng::Image* m_CakeImage = nullptr;
+  eng::Image* m_CandleImage = nullptr;
+  eng::Image* m_TableTrigger = nullptr;
+  eng::Image* m_TableCakeImage = nullptr;
+  eng::Image* m_TableCreamImage = nullptr;
+  eng::Image* m_TableCandleImage = nullptr;
+  eng::Image* m_DoorOpenImage = nullptr;
+  eng::SpritePtr m_PhoneSprite;
+  eng::SpritePtr m_CakeSprite;
+  eng::SpritePtr m_CandleSprite;
+  eng::SpritePtr m_FullCakeSprite;
+  bool m_GetCake = false;
+  Panel9_ComputerTable* PanelComputerTable = nullptr;
+
+  void Open() override;
+  void Btn_GetCake();
+  void Btn_GetCandle();
+  void Btn_SetCake();
+  void Btn_DoorClick();
+
+  bool SetCake() const { return m_SetCake; }
+  bool SetCream() const { return m_SetCream; }
+  bool SetCandle() const { return m_SetCandle; }
+
+ private:
+  bool m_SetCake = false;
+  bool m_SetCream = false;
+  bool m_SetCandle = false;
+};
+
+class Panel9_ComputerTable : public PanelBase {
+ public:
+  eng::Image* m_PaperImage = nullptr;
+  eng::Image* m_EraserImage = nullptr;
+  eng::Image* m_ReceiptImage = nullptr;
+  eng::Image* m_EnterTrigger = nullptr;
+  eng::Image* m_TableOpenImage = nullptr;
+  eng::Image* m_TableCardImage = nullptr;
+  eng::Image* m_PaySuccessImage = nullptr;
+  eng::SpritePtr m_CardSprite;
+  eng::SpritePtr m_PaperSprite;
+  eng::SpritePtr m_PaperSpriteBig;
+  eng::SpritePtr m_EraserSprite;
+  eng::SpritePtr m_ReceiptSprite;
+  eng::SpritePtr m_ReceiptSpriteBig;
+  eng::InputField* m_InputField = nullptr;
+  eng::Text* m_ComputerText = nullptr;
+  eng::Text* m_ValueText = nullptr;
+  Mission9* m_Mission = nullptr;
+  bool m_PasswordOk = false;
+
+  void Password();
+  void Btn_GetPaper();
+  void Btn_GetEraser();
+  void Btn_GetReceipt();
+  void Btn_Enter();
+  void Btn_GetCard();
+};
+
+class Panel9_Refrigerator : public PanelBase {
+ public:
+  eng::Image* m_RefrigeratorOpenImage = nullptr;
+  eng::Image* m_CreamImage = nullptr;
+  eng::Image* m_LockTrigger = nullptr;
+  eng::SpritePtr m_CreamSprite;
+  Mission9* m_Mission = nullptr;
+
+  void Btn_GetCream();
+};
+
+class Pop9_DoorLock : public PopBase {
+ public:
+  eng::Image* m_Trigger = nullptr;
+  Mission9* m_Mission = nullptr;
+
+  void Btn_FlashCard();
+};
+
+class Pop9_RefrigeratorLock : public PMBase {
+ public:
+  Panel9_Refrigerator* m_PanelRefrigerator = nullptr;
+
+  void Success() override;
+};
+
+class BagPop9_Phone : public BagPopBase {
+ public:
+  eng::Image* m_PasswordBg = nullptr;
+  eng::Image* m_WifiImage = nullptr;
+  eng::Image* m_EnterTrigger = nullptr;
+  eng::InputField* m_InputField = nullptr;
+  eng::Text* m_ValueText = nullptr;
+  eng::Text* m_PlaceHolderText = nullptr;
+  Mission9* m_Mission = nullptr;
+
+  bool m_WifiConnection() const { return m_WifiConnection_; }
+  void Password();
+  void Btn_PasswordOk();
+
+ private:
+  bool m_WifiConnection_ = false;
+};
