@@ -39,6 +39,7 @@ int boot(const std::string& content, const std::string& shot) {
   std::vector<TTF_Font*> fonts;
   for (auto [file, index] : {std::pair{"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
                              std::pair{"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 2},
+                             std::pair{"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
                              std::pair{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0}})
     if (TTF_Font* f = TTF_OpenFontIndex(file, 32, index)) fonts.push_back(f);
   std::vector<std::string> svgs;
