@@ -217,7 +217,7 @@ void drawFrame(bool present, const std::string& shot) {
   imgui::newFrame();
   scene::runGui();
   ads::drawOverlays();
-  imgui::render();
+  if (imgui::render()) renderer_->overlayDrawn();
   if (!shot.empty()) {
     std::error_code ec;
     fs::create_directories(fs::path(shot).parent_path(), ec);

@@ -148,10 +148,11 @@ void newFrame() {
   s.inFrame = true;
 }
 
-void render() {
+bool render() {
   State& s = st();
-  if (!s.initialized || !s.inFrame) return;
+  if (!s.initialized || !s.inFrame) return false;
   ImGui::Render();
+  const bool drew = ImGui::GetDrawData()->TotalVtxCount > 0;
   if (!s.textFontBuilt && ImGui::GetDrawData()->TotalVtxCount > 0) {
     // Something drew without asking for the font first: it gets it from the next frame on.
     log::debug("imgui: drawn before needFont(); the text font follows next frame");
@@ -159,6 +160,7 @@ void render() {
   }
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   s.inFrame = false;
+  return drew;
 }
 
 void simulatePointer(float x, float y, bool down) {

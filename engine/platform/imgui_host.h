@@ -48,8 +48,9 @@ void processEvent(const SDL_Event& event);
 // Starts a GUI frame (ImGui calls may follow until render()).
 void newFrame();
 
-// Ends the frame and draws it into the current SDL_Renderer target.
-void render();
+// Ends the frame and draws it into the current SDL_Renderer target; true when
+// anything was drawn.
+bool render();
 
 // ImGui wants the pointer (hovering or dragging a GUI window): the engine
 // then keeps pointer events from the scene.

@@ -229,6 +229,7 @@ void Renderer::dropCache() {
   if (cache_) SDL_DestroyTexture(cache_);
   cache_ = nullptr;
   cached_ = 0;
+  screenFromCache_ = false;
   last_.clear();
   lastPrefix_ = 0;
   stableScenes_ = 0;
@@ -276,6 +277,28 @@ void Renderer::replay(size_t from, size_t to) {
       SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
     }
   }
+}
+
+Renderer::Box Renderer::bounds(const Cmd& c) const {
+  float x0, y0, x1, y1;
+  if (c.tex) {
+    // The rotated rectangle's box (rotation about the centre).
+    const double a = c.angle * 3.14159265358979 / 180.0;
+    const float cs = float(std::fabs(std::cos(a))), sn = float(std::fabs(std::sin(a)));
+    const float hw = (c.w * cs + c.h * sn) * 0.5f, hh = (c.w * sn + c.h * cs) * 0.5f;
+    const float cx = c.x + c.w * 0.5f, cy = c.y + c.h * 0.5f;
+    x0 = cx - hw, x1 = cx + hw, y0 = cy - hh, y1 = cy + hh;
+  } else {
+    x0 = x1 = c.vx[0], y0 = y1 = c.vy[0];
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, c.vx[i]), x1 = std::max(x1, c.vx[i]);
+      y0 = std::min(y0, c.vy[i]), y1 = std::max(y1, c.vy[i]);
+    }
+  }
+  // Two pixels to spare for the renderers' rounding and filtering.
+  int ix0 = std::max(0, int(std::floor(x0)) - 2), iy0 = std::max(0, int(std::floor(y0)) - 2);
+  int ix1 = std::min(w_, int(std::ceil(x1)) + 2), iy1 = std::min(h_, int(std::ceil(y1)) + 2);
+  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
 }
 
 void Renderer::flushScene() {
@@ -338,8 +361,23 @@ void Renderer::flushScene() {
   SDL_RenderSetClipRect(r_, nullptr);
   curClipValid_ = false;
   size_t from = cached_;
-  if (cached_ > 0 && !(cover < n && cover >= cached_)) {
-    SDL_RenderCopy(r_, cache_, nullptr, nullptr);
+  const bool useCache = cached_ > 0 && !(cover < n && cover >= cached_);
+  if (useCache) {
+    dyn_.clear();
+    for (size_t i = cached_; i < n; ++i) dyn_.push_back(bounds(cmds_[i]));
+    if (screenFromCache_ && !build) {
+      // The target is the cache plus the last scene's later draws: putting the
+      // cache back under those and under this scene's later draws is enough
+      // (1:1 copies, exact), the rest of the target is the cache already.
+      for (const auto* rects : {&lastDyn_, &dyn_})
+        for (const Box& b : *rects) {
+          SDL_Rect rc{b.x, b.y, b.w, b.h};
+          if (rc.w > 0 && rc.h > 0) SDL_RenderCopy(r_, cache_, &rc, &rc);
+        }
+    } else {
+      SDL_RenderCopy(r_, cache_, nullptr, nullptr);
+    }
+    lastDyn_.swap(dyn_);
   } else {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
@@ -347,7 +385,8 @@ void Renderer::flushScene() {
   }
   replay(from, n);
   SDL_RenderSetClipRect(r_, nullptr);
-  cachedUsed_ = from == cached_ ? cached_ : 0;
+  screenFromCache_ = useCache;
+  cachedUsed_ = useCache ? cached_ : 0;
   last_.swap(cmds_);
   cmds_.clear();
   touched_.clear();

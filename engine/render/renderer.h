@@ -71,6 +71,9 @@ class Renderer {
   bool keepStatic() const { return keepStatic_; }
   // Draws of the last scene that were replayed, and how many of them came from the cache.
   size_t cachedDraws() const { return cachedUsed_; }
+  // Something else drew over the scene (the GUI): the next scene restores the
+  // whole target from the cache, not only where its moving parts were.
+  void overlayDrawn() { screenFromCache_ = false; }
   // A texture was made or its pixels changed: draws of it are not "the same" as
   // before. `opaque`: every pixel has full alpha (a draw of it covering the
   // target hides all below, which is then not drawn).
@@ -111,6 +114,12 @@ class Renderer {
   size_t lastPrefix_ = 0;   // same-as-before run of the previous scene
   int stableScenes_ = 0;    // scenes in a row with that same run
   size_t cachedUsed_ = 0;
+  // The target holds the cache plus the draws after it of the last scene, whose
+  // bounds are lastDyn_: the next scene restores only those and its own.
+  bool screenFromCache_ = false;
+  struct Box { int x, y, w, h; };
+  std::vector<Box> lastDyn_, dyn_;
+  Box bounds(const Cmd& c) const;  // target pixels a draw may touch
   bool curClipValid_ = false;  // replay: the renderer's clip is curClip_
   Cmd curClip_;
   int w_ = 0, h_ = 0;
