@@ -21,7 +21,9 @@ namespace eng {
 
 namespace {
 size_t rasterBytes_ = 0;
-std::vector<Sprite*> rasterSprites_;  // sprites that hold device textures
+// Sprites that hold device textures. Never destroyed: a sprite held by a static
+// elsewhere may die after this file's statics.
+std::vector<Sprite*>& rasterSprites_ = *new std::vector<Sprite*>();
 size_t bytesOf(const Sprite::Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
 }  // namespace
 
