@@ -326,7 +326,7 @@ void Renderer::flushScene() {
   // a longer one only when it has held for a while.
   bool build = k > 0 && stableScenes_ >= 1 && (cached_ == 0 || (k > cached_ && stableScenes_ >= 10));
   if (build && !cache_) {
-    Uint32 fmt = surface_ ? surface_->format->format : SDL_PIXELFORMAT_UNKNOWN;
+    Uint32 fmt = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
     if (!surface_ && window_)
       if (SDL_Surface* ws = SDL_GetWindowSurface(window_)) fmt = ws->format->format;
     cache_ = fmt != SDL_PIXELFORMAT_UNKNOWN ? SDL_CreateTexture(r_, fmt, SDL_TEXTUREACCESS_TARGET, w_, h_) : nullptr;
