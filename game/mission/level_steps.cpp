@@ -1,5 +1,8 @@
 #include "game/mission/level_steps.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
 #include "game/mission/mission.h"
@@ -56,6 +59,17 @@ bool Shown(const eng::Graphic* g) { return g && g->alpha() > 0.001f; }
 
 void Finish() {
   if (GameManager::Instance()) GameManager::Instance()->GoNext();
+}
+
+void Tint(eng::Text* text, eng::Color c) {
+  if (!text) return;
+  c.a = text->alpha();
+  text->setColor(c);
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
 }
 
 }  // namespace level

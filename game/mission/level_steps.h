@@ -52,6 +52,12 @@ void SetTappable(eng::Graphic* g, bool on);
 // The image is shown, or fading in: the change it marks has happened.
 bool Shown(const eng::Graphic* g);
 
+// Sets a text's red, green and blue, keeping its alpha: a text still hidden or
+// fading in must not appear because it turned red for a wrong entry.
+void Tint(eng::Text* text, eng::Color c);
+// A typed answer in lower case, for the inputs that take any letter case.
+std::string Lower(std::string s);
+
 // Leaves the level through the door: the next level, or the congratulation.
 void Finish();
 

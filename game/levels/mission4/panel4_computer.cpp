@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/core/registry.h"
@@ -21,8 +19,7 @@ void Panel4_Computer::Btn_ValueChanged() {
 }
 
 void Panel4_Computer::Btn_Login() {
-  std::string typed = m_LoginInput ? m_LoginInput->text() : std::string();
-  std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::string typed = level::Lower(m_LoginInput ? m_LoginInput->text() : std::string());
   if (typed != kPassword) {
     // The text stays as typed, in red, until the player changes it.
     if (m_LoginText) m_LoginText->setColor({1, 0, 0, 1});

@@ -4,12 +4,6 @@
 #include "engine/ui/ui_tween.h"
 #include "game/mission/level_steps.h"
 
-void mission7::Tint(eng::Text* text, eng::Color c) {
-  if (!text) return;
-  c.a = text->alpha();
-  text->setColor(c);
-}
-
 // The lamp goes dark and comes back for as long as the level lives: black in
 // 0.1 s, a second dark, white in 0.1 s, a second lit, over and over. The
 // sequence is endless, so automation's wait-idle does not wait for it.

@@ -23,8 +23,6 @@ inline constexpr const char* kTVCode = "860421";
 inline constexpr const char* kDoorName = "leon";
 // Text colours of the code inputs.
 inline const eng::Color kWrong{0.89f, 0.22f, 0.2f, 1};
-// Sets a text's red, green and blue, keeping its alpha (it may still be fading in).
-void Tint(eng::Text* text, eng::Color c);
 }  // namespace mission7
 
 class Mission7 : public MissionBase {

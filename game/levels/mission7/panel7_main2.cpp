@@ -22,12 +22,12 @@ void Panel7_Main2::OpenTV() {
   level::SetTappable(m_TVOkTrigger, true);
 }
 
-void Panel7_Main2::InputFieldValueChanged() { mission7::Tint(m_InputText, eng::Color(1, 1, 1, 1)); }
+void Panel7_Main2::InputFieldValueChanged() { level::Tint(m_InputText, eng::Color(1, 1, 1, 1)); }
 
 void Panel7_Main2::Btn_PasswordOk() {
   if (!m_InputField) return;
   if (m_InputField->text() != mission7::kTVCode) {
-    mission7::Tint(m_InputText, mission7::kWrong);
+    level::Tint(m_InputText, mission7::kWrong);
     return;
   }
   m_InputField->blur();

@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/registry.h"
 #include "game/levels/mission7/mission7.h"
 #include "game/mission/level_steps.h"
@@ -9,14 +6,12 @@
 // resident's name in the name box (confirmed with its own OK). The second one
 // opens the door.
 
-void Pop7_DoorLock::ValueChange() { mission7::Tint(m_NameText, eng::Color(0, 0, 0, 1)); }
+void Pop7_DoorLock::ValueChange() { level::Tint(m_NameText, eng::Color(0, 0, 0, 1)); }
 
 void Pop7_DoorLock::Btn_OkClick() {
   if (!m_InputField) return;
-  std::string name = m_InputField->text();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (name != mission7::kDoorName) {
-    mission7::Tint(m_NameText, mission7::kWrong);
+  if (level::Lower(m_InputField->text()) != mission7::kDoorName) {
+    level::Tint(m_NameText, mission7::kWrong);
     return;
   }
   m_InputField->blur();

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/core/registry.h"
@@ -14,28 +12,16 @@ const char* const kLoginWord = "cookie";
 // The pot digits in the order of the plant icons of the phone-unlock window.
 const char* const kPhoneCode = "317582";
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
-
-// Red for a wrong entry, white while typing. The alpha stays: a text that is
-// still hidden must not appear because of a colour change.
-void Tint(eng::Text* text, float r, float g, float b) {
-  if (!text) return;
-  text->setColor({r, g, b, text->alpha()});
-}
-
 }  // namespace
 
 void Pop8_Computer::TextChange() {
-  Tint(m_ValueText, 1, 1, 1);
-  Tint(m_ValueText2, 1, 1, 1);
+  level::Tint(m_ValueText, eng::Color::white());
+  level::Tint(m_ValueText2, eng::Color::white());
 }
 
 void Pop8_Computer::Btn_PasswordEnter() {
-  if (!m_InputField || Lower(m_InputField->text()) != kLoginWord) {
-    Tint(m_ValueText, 1, 0, 0);
+  if (!m_InputField || level::Lower(m_InputField->text()) != kLoginWord) {
+    level::Tint(m_ValueText, {1, 0, 0, 1});
     return;
   }
   level::SetTappable(m_OkTrigger, false);
@@ -49,7 +35,7 @@ void Pop8_Computer::Btn_PasswordEnter() {
 
 void Pop8_Computer::Btn_PasswordEnter2() {
   if (!m_InputField2 || m_InputField2->text() != kPhoneCode) {
-    Tint(m_ValueText2, 1, 0, 0);
+    level::Tint(m_ValueText2, {1, 0, 0, 1});
     return;
   }
   Extension::HideText(m_ValueText2, false);

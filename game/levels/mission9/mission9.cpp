@@ -1,25 +1,11 @@
 #include "game/levels/mission9/mission9.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "engine/core/registry.h"
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
 #include "game/mission/level_steps.h"
-
-void mission9::Tint(eng::Text* text, eng::Color c) {
-  if (!text) return;
-  c.a = text->alpha();
-  text->setColor(c);
-}
-
-std::string mission9::Lower(const std::string& s) {
-  std::string out = s;
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return out;
-}
 
 // The phone is already in the bag when the room opens: no flying picture and
 // no pick-up chime for it, and the chime is back for the next item.

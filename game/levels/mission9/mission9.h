@@ -21,10 +21,6 @@ inline constexpr const char* kPayCode = "8426";
 // Text colours of the code inputs.
 inline const eng::Color kWrong{0.89f, 0.22f, 0.2f, 1};
 inline const eng::Color kWhite{1, 1, 1, 1};
-// Sets a text's red, green and blue, keeping its alpha (it may still be fading).
-void Tint(eng::Text* text, eng::Color c);
-// The input's text in lower case.
-std::string Lower(const std::string& s);
 }  // namespace mission9
 
 class Panel9_ComputerTable;

@@ -2,7 +2,7 @@
 #include "game/levels/mission9/mission9.h"
 #include "game/mission/level_steps.h"
 
-void Panel9_ComputerTable::Password() { mission9::Tint(m_ValueText, mission9::kWhite); }
+void Panel9_ComputerTable::Password() { level::Tint(m_ValueText, mission9::kWhite); }
 
 void Panel9_ComputerTable::Btn_GetPaper() {
   level::Hide(m_PaperImage);
@@ -25,8 +25,8 @@ void Panel9_ComputerTable::Btn_GetReceipt() {
 void Panel9_ComputerTable::Btn_Enter() {
   if (!m_InputField) return;
   if (!m_PasswordOk) {
-    if (mission9::Lower(m_InputField->text()) != mission9::kLoginWord) {
-      mission9::Tint(m_ValueText, mission9::kWrong);
+    if (level::Lower(m_InputField->text()) != mission9::kLoginWord) {
+      level::Tint(m_ValueText, mission9::kWrong);
       return;
     }
     m_PasswordOk = true;
@@ -36,7 +36,7 @@ void Panel9_ComputerTable::Btn_Enter() {
     return;
   }
   if (m_InputField->text() != mission9::kPayCode) {
-    mission9::Tint(m_ValueText, mission9::kWrong);
+    level::Tint(m_ValueText, mission9::kWrong);
     return;
   }
   m_InputField->blur();
