@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "engine/app/automation.h"
+#include "engine/app/frame.h"
 #include "engine/app/content_search.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -277,9 +277,18 @@ void restartScene() {
 
 }  // namespace
 
-int run(int argc, char** argv, const AppInfo& info) {
+namespace loop {
+namespace {
+std::vector<std::string> looked_;  // where the content was searched for (none with --content)
+bool headless_ = false;
+std::chrono::steady_clock::time_point last_, lastDraw_;
+int idleFrames_ = 0;
+}  // namespace
+
+int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string err;
+  opts_ = defaults;
   if (!parseArgs(args, opts_, err)) {
     std::fprintf(stderr, "%s\n%s", err.c_str(), usage().c_str());
     return 2;
@@ -301,11 +310,11 @@ int run(int argc, char** argv, const AppInfo& info) {
   log::setDebug(opts_.verbose);
   // --content is taken as given; without it the first of the usual places that holds
   // the main scene wins, and when none does, all of them are named below.
-  std::vector<std::string> looked;
+  looked_.clear();
   if (opts_.content.empty()) {
-    looked = contentCandidates(binaryDir(), info.contentFromBinary, info.contentInstalled);
-    std::string found = firstHolding(looked, opts_.scene + ".json");
-    opts_.content = found.empty() ? looked.back() : found;
+    looked_ = contentCandidates(binaryDir(), info.contentFromBinary, info.contentInstalled);
+    std::string found = firstHolding(looked_, opts_.scene + ".json");
+    opts_.content = found.empty() ? looked_.back() : found;
   }
   res::setRoot(opts_.content);
   for (auto& extra : opts_.moreContent) res::addRoot(extra);
@@ -324,8 +333,8 @@ int run(int argc, char** argv, const AppInfo& info) {
     return problems.empty() ? 0 : 1;
   }
 
-  bool headless = opts_.headless;
-  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  headless_ = opts_.headless;
+  if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return 1;
@@ -341,21 +350,21 @@ int run(int argc, char** argv, const AppInfo& info) {
   if (!opts_.ads.empty()) ads::configureAds(opts_.ads);
   if (!opts_.script.empty()) setRecordUrls(true);
 
-  Uint32 wflags = SDL_WINDOW_ALLOW_HIGHDPI | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-  if (opts_.fullscreen && !headless) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Uint32 wflags = SDL_WINDOW_ALLOW_HIGHDPI | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+  if (opts_.fullscreen && !headless_) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = opts_.fullscreen;
   window_ = SDL_CreateWindow(info.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH, wflags);
-  Renderer renderer;
-  renderer_ = &renderer;
-  bool ok = headless ? renderer.initHeadless(opts_.windowW, opts_.windowH) : (window_ && renderer.initWindow(window_, true, opts_.renderer));
+  renderer_ = new Renderer;
+  bool ok = headless_ ? renderer_->initHeadless(opts_.windowW, opts_.windowH)
+                      : (window_ && renderer_->initWindow(window_, true, opts_.renderer));
   if (!ok) {
     std::fprintf(stderr, "No renderer: %s\n", SDL_GetError());
     return 1;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
-  if (!headless && !info.icon.empty()) setWindowIcon(info.icon);
-  imgui::init(window_, renderer.sdl());
-  audio::init(!headless && opts_.script.empty());  // scripted and headless runs stay silent
+  if (!headless_ && !info.icon.empty()) setWindowIcon(info.icon);
+  imgui::init(window_, renderer_->sdl());
+  audio::init(!headless_ && opts_.script.empty());  // scripted and headless runs stay silent
 
   if (!opts_.script.empty()) {
     automation::setScreenshotDir(opts_.screenshotDir);
@@ -368,7 +377,7 @@ int run(int argc, char** argv, const AppInfo& info) {
   if (!loadMainScene()) {
     // Nothing to show: say where we looked instead of opening a black window.
     std::string where;
-    for (auto& r : looked.empty() ? res::roots() : looked) {
+    for (auto& r : looked_.empty() ? res::roots() : looked_) {
       std::error_code ec;
       fs::path abs = fs::absolute(r, ec);
       where += (where.empty() ? "" : ", ") + (ec ? r : abs.lexically_normal().string());
@@ -376,63 +385,64 @@ int run(int argc, char** argv, const AppInfo& info) {
     std::string msg = prefab::exists(opts_.scene)
                           ? "no main scene: " + opts_.scene + " under " + where + " could not be loaded (see the log above)"
                           : "no main scene: " + opts_.scene + ".json was not found under " + where +
-                                (looked.empty() ? std::string(" (check --content)") : " (reinstall the game, or pass --content DIR)");
+                                (looked_.empty() ? std::string(" (check --content)") : " (reinstall the game, or pass --content DIR)");
     log::error(msg);  // on stderr and in the log file
     quit_ = true;
     exitCode_ = 1;
   }
+  last_ = lastDraw_ = std::chrono::steady_clock::now();
+  idleFrames_ = 0;
+  return -1;
+}
 
-  auto last = std::chrono::steady_clock::now();
-  const float fixed = 1.0f / 60.0f;
-  int idleFrames = 0;
-  auto lastDraw = std::chrono::steady_clock::now();
-  while (!quit_) {
-    input::beginFrame();
-    SDL_Event e;
-    bool events = false;
-    // An idle window waits for input instead of spinning (it still wakes a few
-    // times a second for components that change things by themselves).
-    if (!headless && idleFrames > 2 && SDL_WaitEventTimeout(&e, 100)) {
-      handleEvent(e);
-      events = true;
-    }
-    while (SDL_PollEvent(&e)) {
-      handleEvent(e);
-      events = true;
-    }
-    automation::step();
-    if (restart_) restartScene();
-    auto now = std::chrono::steady_clock::now();
-    float real = std::chrono::duration<float>(now - last).count();
-    last = now;
-    float dt = headless ? fixed : std::min(real, 0.1f);
-    stepFrame(dt);
-    std::string shot = automation::takeScreenshotRequest();
-    if (headless) {
-      // Headless runs draw only what a screenshot needs; layout and the GUI pass run every frame.
-      for (auto* r : GameObject::roots()) runLayout(r);
-      if (!shot.empty()) drawFrame(false, shot);
-      else {
-        imgui::newFrame();
-        scene::runGui();
-        ads::drawOverlays();
-        ImGui::EndFrame();
-      }
-    } else {
-      bool busy = events || tween::playingCount() > 0 || routines::count() > 0 || ads::videoPlaying() || input::pointerHeld() ||
-                  InputField::focusedField() != nullptr;
-      idleFrames = busy ? 0 : idleFrames + 1;
-      bool stale = std::chrono::steady_clock::now() - lastDraw > std::chrono::milliseconds(500);
-      if (idleFrames <= 2 || stale || !shot.empty()) {
-        drawFrame(true, shot);
-        lastDraw = std::chrono::steady_clock::now();
-      }
-      // vsync paces the loop; cap at 60 fps where vsync is unavailable so an idle screen does not spin.
-      auto spent = std::chrono::steady_clock::now() - now;
-      auto budget = std::chrono::microseconds(16600);
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
+void frame(const Pass& pass) {
+  input::beginFrame();
+  SDL_Event e;
+  bool events = false;
+  // An idle window waits for input instead of spinning (it still wakes a few
+  // times a second for components that change things by themselves).
+  if (pass.waitWhenIdle && idleFrames_ > 2 && SDL_WaitEventTimeout(&e, 100)) {
+    handleEvent(e);
+    events = true;
   }
+  while (SDL_PollEvent(&e)) {
+    handleEvent(e);
+    events = true;
+  }
+  automation::step();
+  if (restart_) restartScene();
+  auto now = std::chrono::steady_clock::now();
+  float real = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  const float fixed = 1.0f / 60.0f;
+  stepFrame(pass.fixedStep ? fixed : std::min(real, 0.1f));
+  std::string shot = automation::takeScreenshotRequest();
+  if (!pass.draw) {
+    // Layout and the GUI pass run every frame; drawing only for a screenshot.
+    for (auto* r : GameObject::roots()) runLayout(r);
+    if (!shot.empty()) drawFrame(false, shot);
+    else {
+      imgui::newFrame();
+      scene::runGui();
+      ads::drawOverlays();
+      ImGui::EndFrame();
+    }
+    return;
+  }
+  bool busy = events || tween::playingCount() > 0 || routines::count() > 0 || ads::videoPlaying() || input::pointerHeld() ||
+              InputField::focusedField() != nullptr;
+  idleFrames_ = busy ? 0 : idleFrames_ + 1;
+  bool stale = std::chrono::steady_clock::now() - lastDraw_ > std::chrono::milliseconds(500);
+  if (idleFrames_ <= 2 || stale || !shot.empty()) {
+    drawFrame(true, shot);
+    lastDraw_ = std::chrono::steady_clock::now();
+  }
+}
+
+bool quitting() { return quit_; }
+bool headless() { return headless_; }
+
+int finish() {
   int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;
   tween::killAll();
   routines::clear();
@@ -442,10 +452,14 @@ int run(int argc, char** argv, const AppInfo& info) {
   audio::shutdown();
   web::shutdown();
   textr::shutdown();
+  delete renderer_;
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
   SDL_Quit();
   return code;
 }
+
+}  // namespace loop
 
 }  // namespace eng::app

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/data_sync.h"
 #include "engine/platform/log.h"
 
 namespace eng::analytics {
@@ -52,6 +53,7 @@ void customEvent(const std::string& name, const std::map<std::string, AnalyticsV
     std::string line = toJsonLine(e) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0)
       log::error("analytics: cannot write " + s.path + ": " + std::strerror(errno));
+    datasync::written();
   }
   if (s.capacity == 0) return;
   if (s.recent.size() >= s.capacity) s.recent.erase(s.recent.begin(), s.recent.begin() + long(s.recent.size() - s.capacity + 1));

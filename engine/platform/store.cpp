@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/platform/data_sync.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -409,6 +410,7 @@ void KeyValueStore::save() {
     ::unlink(tmp.c_str());
     return;
   }
+  datasync::written();
   // Make the rename itself durable.
   size_t slash = path_.rfind('/');
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
