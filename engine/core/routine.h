@@ -10,8 +10,8 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace eng::co {
-using co::coroutine_handle;
-using co::suspend_always;
+using std::coroutine_handle;
+using std::suspend_always;
 }  // namespace eng::co
 #else
 #include <experimental/coroutine>
