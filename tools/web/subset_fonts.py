@@ -10,7 +10,7 @@ exactly as there.
 
     subset_fonts.py OUT_DIR [--print-key]
 
-writes NotoSansCJK-Regular.ttc, NotoSansCJK-Bold.ttc (the SC, TC, JP and KR faces, in one
+writes NotoSansCJK-Regular.ttc, NotoSansCJK-Bold.ttc (the JP, KR, SC and TC faces, in one
 collection each, sharing their outlines), NotoSans-Regular.ttf, NotoSans-Bold.ttf,
 DejaVuSans.ttf and DejaVuSans-Bold.ttf under the names the engine looks for.
 --print-key prints a hash of the character set, the source fonts and this script instead,
@@ -24,7 +24,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 CJK_DIR = pathlib.Path("/usr/share/fonts/opentype/noto")
 NOTO_DIR = pathlib.Path("/usr/share/fonts/truetype/noto")
 DEJAVU_DIR = pathlib.Path("/usr/share/fonts/truetype/dejavu")
-CJK_FACES = ["Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans CJK JP", "Noto Sans CJK KR"]
+# In the order of Debian's collection, so a face has the same index as in the file it came from.
+CJK_FACES = ["Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC", "Noto Sans CJK TC"]
 SINGLE = [
     (NOTO_DIR / "NotoSans-Regular.ttf", "NotoSans-Regular.ttf"),
     (NOTO_DIR / "NotoSans-Bold.ttf", "NotoSans-Bold.ttf"),

@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""The browser test: the page scripts/web built, played in headless Chromium.
+
+    browser_test.py [--build DIR] [--work DIR]
+
+--build is the desktop debug build (its escape runs the same scripts headless for the
+screenshots to compare, its png_diff compares them); the page comes from build/web and
+build/web-automation. Checks, in one browser profile:
+  walkthrough   the level-1 walkthrough passes in the page; its start-window and room
+                screenshots match the desktop's headless ones
+  progress      the progress is back after a reload, and in a new tab after the old one closed
+  touch, mouse  a finger tap and a mouse click on the sound switch reach the game, on a
+                phone held upright and one held sideways (letterboxed both ways)
+  languages     the opening dialogue in Chinese (simplified, traditional), Japanese and
+                Korean sets as on the desktop (the carried subset fonts)
+Prints one line per check; exit code 1 when any fails.
+"""
+import argparse
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parents[1]
+sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(ROOT / "tools" / "web"))
+import cdp  # noqa: E402
+import serve  # noqa: E402
+
+# Screenshots match when at most a share of their pixels differs by more than 32 in a
+# channel and the mean difference stays small. The page draws through WebGL where the
+# browser has it, the desktop's headless run through SDL's software renderer: they blend
+# a translucent picture (the start button's pulse) a little differently, so a whole
+# screen may differ in a few hundred pixels. A line of text differs nowhere: there one
+# wrong glyph (a Chinese character in its traditional form, say) is too many.
+SCREEN = (0.002, 0.5)
+TEXT = (0.0001, 0.05)
+LANGUAGES = ["zh", "zh-Hant", "ja", "ko"]
+
+
+class Failed(Exception):
+    pass
+
+
+class Run:
+    def __init__(self, build, work):
+        self.build = build
+        self.work = work
+        self.failures = 0
+
+    def check(self, name, fn):
+        t0 = time.monotonic()
+        try:
+            detail = fn() or ""
+            print(f"browser: ok    {name} ({time.monotonic() - t0:.1f} s){' ' + detail if detail else ''}", flush=True)
+        except (Failed, cdp.CdpError) as e:
+            self.failures += 1
+            print(f"browser: FAIL  {name} ({time.monotonic() - t0:.1f} s): {e}", flush=True)
+
+    def native(self, script, lang, name):
+        """The desktop's headless run of a script; returns its screenshot folder."""
+        shots = self.work / "native" / name
+        cmd = [str(self.build / "escape"), "--headless", "--script", str(script), "--lang", lang, "--fresh-data",
+               "--data-dir", str(self.work / "native-data" / name), "--screenshot-dir", str(shots)]
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=600)
+        if r.returncode != 0:
+            raise Failed(f"the desktop run of {script.name} failed ({r.returncode}):\n{r.stderr[-2000:]}")
+        return shots
+
+    def compare(self, browser_png, native_png, tolerance):
+        r = subprocess.run([str(self.build / "png_diff"), str(browser_png), str(native_png)], capture_output=True, text=True)
+        if r.returncode != 0:
+            raise Failed(r.stderr.strip())
+        far, mean = (float(v) for v in r.stdout.split())
+        if far > tolerance[0] or mean > tolerance[1]:
+            raise Failed(f"{browser_png.name} differs from the desktop's: {far:.3%} of pixels far off, mean {mean:.3f} "
+                         f"(allowed {tolerance[0]:.3%}, {tolerance[1]}); see {browser_png} and {native_png}")
+        return f"{far:.3%}/{mean:.2f}"
+
+
+def script_url(base, script, lang="en"):
+    return f"{base}index.html?script={script}&lang={lang}"
+
+
+def play(page, url=None, reload=False, timeout=300):
+    """Loads the page (or reloads it) and waits for its script's exit code."""
+    page.evaluate("window.__escapeOld = true")
+    if reload:
+        page.reload()
+    else:
+        page.navigate(url)
+    try:
+        return page.wait_for("window.__escapeOld ? null : (window.gameExit === undefined ? null : window.gameExit)", timeout)
+    except cdp.CdpError as e:
+        raise Failed(f"{e}; the page said:\n" + "\n".join(page.console[-30:]))
+
+
+def expect_pass(page, code, what):
+    if code != 0:
+        tail = "\n".join(page.console[-30:])
+        raise Failed(f"{what}: exit code {code}; the page said:\n{tail}")
+
+
+def save(page, path, out):
+    data = page.read_file(path)
+    if data is None:
+        raise Failed(f"the page wrote no {path}")
+    out.parent.mkdir(parents=True, exist_ok=True)
+    out.write_bytes(data)
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=str(ROOT / "build" / "debug"))
+    ap.add_argument("--work", default=str(ROOT / "build" / "web-test"))
+    a = ap.parse_args()
+    build, work = pathlib.Path(a.build), pathlib.Path(a.work)
+    page_dir, auto_dir = ROOT / "build" / "web", ROOT / "build" / "web-automation"
+    for need in (page_dir / "index.html", auto_dir / "automation.data.js", build / "escape", build / "png_diff"):
+        if not need.exists():
+            sys.exit(f"browser test: {need} is missing (scripts/web and the debug build make it)")
+    work.mkdir(parents=True, exist_ok=True)
+    run = Run(build, work)
+    server, base = serve.start(str(page_dir), scripts=str(auto_dir))
+    browser = cdp.Browser()
+    try:
+        page = browser.new_page(1280, 720)
+        walk = ROOT / "tests" / "walkthroughs" / "mission1.txt"
+
+        def walkthrough():
+            expect_pass(page, play(page, script_url(base, "walkthroughs/mission1.txt")), "mission1.txt in the page")
+            native = run.native(walk, "en", "mission1")
+            shown = []
+            for shot in ("m1_00_start.png", "m1_03_room.png"):
+                mine = save(page, "/shots/" + shot, work / "browser" / "mission1" / shot)
+                shown.append(f"{shot} {run.compare(mine, native / shot, SCREEN)}")
+            return "; ".join(shown)
+
+        run.check("walkthrough: level 1 in the page, screenshots as on the desktop", walkthrough)
+
+        def progress():
+            nonlocal page
+            url = script_url(base, "web/progress_kept.txt")
+            expect_pass(page, play(page, url), "progress_kept.txt")
+            expect_pass(page, play(page, reload=True), "progress_kept.txt after a reload")
+            page.close()
+            page = browser.new_page(1280, 720)
+            expect_pass(page, play(page, url), "progress_kept.txt in a new tab")
+
+        run.check("progress: kept over a reload and a closed tab", progress)
+
+        def pointer(width, height, scale):
+            def fn():
+                p = browser.new_page(width, height, scale, mobile=True, touch=True)
+                try:
+                    p.evaluate("window.__escapeOld = true")
+                    p.navigate(script_url(base, "web/pointer.txt"))
+                    where = None
+                    deadline = time.monotonic() + 120
+                    while where is None:
+                        for line in p.console:
+                            m = re.search(r"where UIRoot/WindowPanel/Window_Start/Sound: reference ([\d.]+) ([\d.]+)", line)
+                            if m and any("pointer: ready" in l for l in p.console):
+                                where = float(m.group(1)), float(m.group(2))
+                        if time.monotonic() > deadline:
+                            raise Failed("the page never said where the sound switch is:\n" + "\n".join(p.console[-20:]))
+                        browser.pump(0.05)
+                        p._take_events()
+                    # The reference picture (1280 x 720) fills the page's short side, centred.
+                    s = min(width / 1280, height / 720)
+                    x = (width - 1280 * s) / 2 + where[0] * s
+                    y = (height - 720 * s) / 2 + where[1] * s
+                    p.tap(x, y)
+                    p.wait_for("(function(){try{return /\\nSound\\t0\\n/.test(FS.readFile('/data/prefs.txt',"
+                               "{encoding:'utf8'}))||null}catch(e){return null}})()", 60)
+                    p.click(x, y)
+                    code = p.wait_for("window.__escapeOld ? null : (window.gameExit === undefined ? null : window.gameExit)", 120)
+                    expect_pass(p, code, "pointer.txt")
+                    return f"at ({x:.0f}, {y:.0f}) of {width} x {height}"
+                finally:
+                    p.close()
+            return fn
+
+        run.check("touch, mouse: a phone held upright", pointer(390, 844, 3))
+        run.check("touch, mouse: a phone held sideways", pointer(844, 390, 2))
+
+        dialogue = ROOT / "tests" / "web" / "dialogue.txt"
+        for lang in LANGUAGES:
+            def fn(lang=lang):
+                expect_pass(page, play(page, script_url(base, "web/dialogue.txt", lang)), f"dialogue.txt in {lang}")
+                mine = save(page, "/shots/dialogue.png", work / "browser" / f"dialogue-{lang}.png")
+                native = run.native(dialogue, lang, f"dialogue-{lang}")
+                return run.compare(mine, native / "dialogue.png", TEXT)
+            run.check(f"languages: {lang} sets as on the desktop", fn)
+    finally:
+        browser.close()
+        server.shutdown()
+    return 1 if run.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
