@@ -267,6 +267,7 @@ void restartScene() {
   GameObject::destroyAll();
   res::clearCache();
   input::reset();  // a press held across the restart is forgotten; key listeners stay
+  KeyValueStore::instance().flush();
   KeyValueStore::instance().open(dataPath("prefs.txt"));
   log::info("restart: scene " + opts_.scene + " loaded again");
   if (!loadMainScene()) {
@@ -434,6 +435,7 @@ int run(int argc, char** argv, const AppInfo& info) {
     }
   }
   int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;
+  KeyValueStore::instance().flush();  // a write that failed gets one more try
   tween::killAll();
   routines::clear();
   GameObject::destroyAll();

@@ -147,7 +147,7 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
   }
   for (TextID id : {TextID::Start, TextID::Levels, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
-                    TextID::OverMission, TextID::NoAd})
+                    TextID::OverMission, TextID::NoAd, TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable})
     if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));
   return out;
 }

@@ -1,7 +1,9 @@
 // What a bad file, a broken template or a slip of the hand does to a player's
 // game: it never crashes and never costs the progress.
 #include <SDL.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +167,67 @@ TEST_F(RobustnessTest, AnUnreadablePrefsFileIsNeverReplaced) {
     }
     std::error_code ec;
     fs::permissions(prefs, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+  }
+  storePath.clear();
+}
+
+// Progress that cannot reach the data folder: the player is told once, on
+// screen and in their language, why; the notice takes no taps and goes by
+// itself; the game plays on and the store keeps its changes in memory.
+TEST_F(RobustnessTest, ProgressThatCannotBeSavedIsToldOnceWithoutStoppingPlay) {
+  struct rlimit unlimited {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // before the start
+    std::function<void()> breaks;  // after the start, before a change
+    const char* text;              // the fixed text's key
+  };
+  const fs::path data = dir_ / "data";
+  const std::vector<Case> cases = {
+      {"the saved file cannot be read", [&] { fs::create_directories(data / "prefs.txt"); }, [] {}, "502"},
+      {"the data folder is gone", [] {}, [&] { fs::remove_all(data); }, "501"},
+      {"the disk is full", [] {}, [&] {
+         struct rlimit small = unlimited;
+         small.rlim_cur = 4;
+         signal(SIGXFSZ, SIG_IGN);
+         setrlimit(RLIMIT_FSIZE, &small);
+       }, "500"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    storePath = (data / "prefs.txt").string();
+    c.before();
+    boot("tests/fixtures/shell", false, "de");
+    eng::GameObject* panel = obj("UIRoot/TopPanel/SaveNotice/Panel");
+    ASSERT_NE(panel, nullptr);
+    c.breaks();
+    tap("UIRoot/WindowPanel/Window_Start/Sound");  // a change the store cannot write
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    frames(2);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    auto* text = obj("UIRoot/TopPanel/SaveNotice/Panel/Text")->getComponent<eng::Text>();
+    EXPECT_EQ(text->text(), LanguageManager::Instance()->GetText(c.text));
+    EXPECT_NE(text->text().find("Fortschritt"), std::string::npos) << text->text();
+    EXPECT_FALSE(text->raycastTarget());
+    EXPECT_FALSE(panel->getComponent<eng::Image>()->raycastTarget());
+    // Play goes on under it.
+    tap("UIRoot/WindowPanel/Window_Start/Start");
+    frames(5);
+    EXPECT_NE(MissionManager::Instance()->m_MissionNow(), nullptr);
+    EXPECT_EQ(KeyValueStore::instance().getInt("Sound", 1), 0) << "the change is kept in memory";
+    seconds(9);
+    EXPECT_FALSE(panel->activeInHierarchy()) << "the notice goes by itself";
+    // Told once: another failed change says nothing more.
+    c.breaks();
+    KeyValueStore::instance().setInt("Sound", 1);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    frames(2);
+    EXPECT_FALSE(panel->activeInHierarchy());
+    shutdown();
+    logged.clear();
   }
   storePath.clear();
 }
