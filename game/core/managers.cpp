@@ -85,12 +85,14 @@ void GameManager::GoNext() {
   MissionBase* now = m_MissionManager_->m_MissionNow();
   if (!now) return;  // no level open: nothing to finish
   int next = int(now->m_MissionName()) + 1;
+  // The progress first: a run that ends between the two never reports a level
+  // finished whose successor it did not unlock.
+  if (IsMissionName(next)) KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
   eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
   if (!IsMissionName(next)) {
     m_UIRoot_->ShowCongratulation();
     return;
   }
-  KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
   if (m_WindowStart_) m_WindowStart_->UnLockMission(next);
   m_MissionManager_->CloseMissionNow();
   m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
