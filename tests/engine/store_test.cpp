@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 
 #include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
+#include "tests/engine/full_disk.h"
 
 namespace {
 
@@ -349,18 +349,12 @@ TEST_F(KeyValueStoreTest, FailedWritesAreRetriedWithTheWholeStore) {
   s.open(path_);
   s.setInt("Mission1", 1);
   EXPECT_EQ(s.trouble(), KeyValueStore::Trouble::None);
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  auto oldSig = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FullDisk full(16);
   s.setInt("Mission2", 1);
   s.setInt("Mission3", 1);
   s.setInt("Sound", 0);
   KeyValueStore::Trouble during = s.trouble();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldSig);
+  full.end();
   EXPECT_EQ(during, KeyValueStore::Trouble::DiskFull);
   EXPECT_EQ(logs.errors.size(), 1u) << "one line for the whole streak";
   EXPECT_TRUE(tempsBeside(dir_, path_).empty());

@@ -1,15 +1,14 @@
 // What a bad file, a broken template or a slip of the hand does to a player's
 // game: it never crashes and never costs the progress.
 #include <SDL.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -21,6 +20,7 @@
 #include "game/ui/window_manager.h"
 #include "game/windows/window_start.h"
 #include "game_fixture.h"
+#include "tests/engine/full_disk.h"
 
 namespace fs = std::filesystem;
 using eng::KeyValueStore;
@@ -176,8 +176,6 @@ TEST_F(RobustnessTest, AnUnreadablePrefsFileIsNeverReplaced) {
 // screen and in their language, why; the notice takes no taps and goes by
 // itself; the game plays on and the store keeps its changes in memory.
 TEST_F(RobustnessTest, ProgressThatCannotBeSavedIsToldOnceWithoutStoppingPlay) {
-  struct rlimit unlimited {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
   struct Case {
     const char* what;
     std::function<void()> before;  // before the start
@@ -185,15 +183,11 @@ TEST_F(RobustnessTest, ProgressThatCannotBeSavedIsToldOnceWithoutStoppingPlay) {
     const char* text;              // the fixed text's key
   };
   const fs::path data = dir_ / "data";
+  std::optional<FullDisk> full;
   const std::vector<Case> cases = {
       {"the saved file cannot be read", [&] { fs::create_directories(data / "prefs.txt"); }, [] {}, "502"},
       {"the data folder is gone", [] {}, [&] { fs::remove_all(data); }, "501"},
-      {"the disk is full", [] {}, [&] {
-         struct rlimit small = unlimited;
-         small.rlim_cur = 4;
-         signal(SIGXFSZ, SIG_IGN);
-         setrlimit(RLIMIT_FSIZE, &small);
-       }, "500"},
+      {"the disk is full", [] {}, [&] { full.emplace(4); }, "500"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,7 +200,7 @@ TEST_F(RobustnessTest, ProgressThatCannotBeSavedIsToldOnceWithoutStoppingPlay) {
     ASSERT_NE(panel, nullptr);
     c.breaks();
     tap("UIRoot/WindowPanel/Window_Start/Sound");  // a change the store cannot write
-    setrlimit(RLIMIT_FSIZE, &unlimited);
+    full.reset();
     frames(2);
     EXPECT_TRUE(panel->activeInHierarchy());
     auto* text = obj("UIRoot/TopPanel/SaveNotice/Panel/Text")->getComponent<eng::Text>();
@@ -224,7 +218,7 @@ TEST_F(RobustnessTest, ProgressThatCannotBeSavedIsToldOnceWithoutStoppingPlay) {
     // Told once: another failed change says nothing more.
     c.breaks();
     KeyValueStore::instance().setInt("Sound", 1);
-    setrlimit(RLIMIT_FSIZE, &unlimited);
+    full.reset();
     frames(2);
     EXPECT_FALSE(panel->activeInHierarchy());
     shutdown();
@@ -339,15 +333,10 @@ TEST_F(RobustnessTest, FinishingALevelIsReportedAfterItsProgressIsSaved) {
     if (m.find("analytics: cannot write") != std::string::npos) onDiskWhenReported = readAll(storePath);
   });
   // The events file is past the size limit, the store's new file is not.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  auto oldSig = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  GameManager::Instance()->GoNext();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldSig);
+  {
+    FullDisk full(4096);
+    GameManager::Instance()->GoNext();
+  }
   eng::log::removeListener(id);
   eng::analytics::setFile("");
   EXPECT_NE(onDiskWhenReported.find("Mission2\t1"), std::string::npos) << onDiskWhenReported;
