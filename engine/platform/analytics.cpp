@@ -6,6 +6,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/data_file.h"
 #include "engine/platform/data_sync.h"
 #include "engine/platform/log.h"
 
@@ -35,8 +36,9 @@ void setFile(const std::string& path) {
   s.file = nullptr;
   s.path = path;
   if (path.empty()) return;
-  s.file = std::fopen(path.c_str(), "ab");
-  if (!s.file) log::error("analytics: cannot open " + path + ": " + std::strerror(errno));
+  std::string why;
+  s.file = files::openAppend(path, &why);
+  if (!s.file) log::warning("analytics: " + path + " is not written (" + why + "); events are kept in memory only");
 }
 
 std::string toJsonLine(const AnalyticsEvent& e) {
@@ -53,7 +55,8 @@ void customEvent(const std::string& name, const std::map<std::string, AnalyticsV
     std::string line = toJsonLine(e) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0)
       log::error("analytics: cannot write " + s.path + ": " + std::strerror(errno));
-    datasync::written();
+    else
+      datasync::written();
   }
   if (s.capacity == 0) return;
   if (s.recent.size() >= s.capacity) s.recent.erase(s.recent.begin(), s.recent.begin() + long(s.recent.size() - s.capacity + 1));

@@ -1,22 +1,24 @@
 #include "engine/platform/store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
-#include "engine/platform/data_sync.h"
+#include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
 
 namespace eng {
+namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kHeader = "ESCAPE-KV 1";
@@ -99,21 +101,6 @@ bool parseInt(std::string_view s, long long lo, long long hi, long long& v) {
   return ec == std::errc() && p == s.data() + s.size() && v >= lo && v <= hi;
 }
 
-bool writeAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= size_t(w);
-  }
-  return true;
-}
-
-std::string errnoText() { return std::strerror(errno); }
-
 }  // namespace
 
 KeyValueStore& KeyValueStore::instance() {
@@ -167,66 +154,6 @@ std::string utcStamp() {
   return buf;
 }
 
-// Writes bytes to a new file (never over an existing one) and syncs it.
-bool writeNewFile(const std::string& file, const std::string& bytes) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    int e = errno;
-    ::unlink(file.c_str());
-    errno = e;
-  }
-  return ok;
-}
-
-enum class ReadStatus { Ok, Missing, Unreadable };
-
-ReadStatus readSmallRegularFile(const std::string& file, size_t cap, std::string& text, std::string& why) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
-    why = errnoText();
-    return ReadStatus::Unreadable;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = errnoText();
-    ::close(fd);
-    return ReadStatus::Unreadable;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = S_ISDIR(st.st_mode) ? "it is a folder" : S_ISFIFO(st.st_mode) ? "it is a FIFO" : "it is not a regular file";
-    ::close(fd);
-    return ReadStatus::Unreadable;
-  }
-  if (size_t(st.st_size) > cap) {
-    why = "it is " + std::to_string(st.st_size) + " bytes, more than a prefs file can be";
-    ::close(fd);
-    return ReadStatus::Unreadable;
-  }
-  char buf[16384];
-  while (true) {
-    ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      why = errnoText();
-      ::close(fd);
-      return ReadStatus::Unreadable;
-    }
-    if (r == 0) break;
-    text.append(buf, size_t(r));
-    if (text.size() > cap) {  // grew while we read it
-      why = "it is larger than a prefs file can be";
-      ::close(fd);
-      return ReadStatus::Unreadable;
-    }
-  }
-  ::close(fd);
-  return ReadStatus::Ok;
-}
 }  // namespace
 
 bool KeyValueStore::parse(const std::string& raw, std::map<std::string, int>& out, std::string* error) {
@@ -295,31 +222,88 @@ size_t KeyValueStore::salvage(const std::string& raw, std::map<std::string, int>
   return dropped;
 }
 
+namespace {
+// A salvage copy's place in time: "<stamp>", "<stamp>-1", "<stamp>-2", ... "<stamp>-10".
+std::pair<std::string, long> copyOrder(const std::string& copyName, size_t prefixSize) {
+  std::string rest = copyName.substr(prefixSize);
+  size_t dash = rest.find('-');
+  return {rest.substr(0, dash), dash == std::string::npos ? 0L : std::atol(rest.c_str() + dash + 1)};
+}
+
+// The salvage copies of `file` beside it, oldest first.
+std::vector<std::string> salvageCopies(const std::string& file) {
+  std::vector<std::string> out;
+  const std::string prefix = files::nameOf(file) + ".corrupt-";
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(files::folderOf(file), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec) && !it->is_symlink(ec)) out.push_back(it->path().string());
+  }
+  std::sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
+    return copyOrder(files::nameOf(a), prefix.size()) < copyOrder(files::nameOf(b), prefix.size());
+  });
+  return out;
+}
+
+KeyValueStore::Trouble troubleOf(int err) {
+  return err == ENOSPC || err == EDQUOT || err == EFBIG ? KeyValueStore::Trouble::DiskFull : KeyValueStore::Trouble::CannotWrite;
+}
+}  // namespace
+
 KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
   path_ = filePath;
   values_.clear();
   warnedUnopened_ = false;
   memoryOnly_ = false;
+  unsaved_ = false;
+  trouble_ = Trouble::None;
+  troubleWhy_.clear();
   corruptCopy_.clear();
-  std::string text, why;
-  switch (readSmallRegularFile(filePath, kMaxFileBytes, text, why)) {
-    case ReadStatus::Missing: return OpenResult::Missing;
-    case ReadStatus::Unreadable:
+  // A temp file is only ever a write that did not finish: the file itself is whole.
+  files::removeStaleTemps(filePath);
+  files::ReadResult read = files::readRegular(filePath, kMaxFileBytes);
+  std::string why;
+  switch (read.status) {
+    case files::Status::Missing: return OpenResult::Missing;
+    case files::Status::Unreadable:
       memoryOnly_ = true;
-      log::warning("store: cannot read " + filePath + " (" + why + "); it is left as it is and this run's changes are kept in memory only");
+      trouble_ = Trouble::Unreadable;
+      troubleWhy_ = "cannot read " + filePath + " (" + read.why + ")";
+      log::warning("store: " + troubleWhy_ + "; it is left as it is and this run's changes are kept in memory only");
       return OpenResult::Unreadable;
-    case ReadStatus::Ok: break;
+    case files::Status::Ok: break;
   }
+  const std::string& text = read.bytes;
   if (parse(text, values_, &why)) return OpenResult::Read;
 
   size_t dropped = salvage(text, values_);
-  // Keep the original beside it before anything is written over it.
-  std::string copy = filePath + ".corrupt-" + utcStamp();
+  std::string summary = "store: " + filePath + " is corrupt (" + why + "); salvaged " + std::to_string(values_.size()) +
+                        " entr" + (values_.size() == 1 ? "y" : "ies") + ", dropped " + std::to_string(dropped) + " line(s)";
+  // Keep the original beside it before anything is written over it; the same
+  // damaged file met again (its repair could not be written) is kept once.
+  std::vector<std::string> copies = salvageCopies(filePath);
+  for (auto& c : copies) {
+    files::ReadResult old = files::readRegular(c, kMaxFileBytes);
+    if (old.status == files::Status::Ok && old.bytes == text) corruptCopy_ = c;
+  }
+  if (!corruptCopy_.empty()) {
+    log::error(summary + "; the original is already kept as " + corruptCopy_);
+    save();
+    return OpenResult::Salvaged;
+  }
+  const std::string stamp = utcStamp();
+  std::string copy = filePath + ".corrupt-" + stamp;
+  // The new copy sorts after every one kept, also within the same second.
+  int first = 0;
+  if (!copies.empty()) {
+    auto [lastStamp, lastN] = copyOrder(files::nameOf(copies.back()), files::nameOf(copy).size() - stamp.size());
+    if (lastStamp == stamp) first = int(lastN) + 1;
+  }
   bool kept = false;
   int copyErrno = 0;
-  for (int n = 0; n < 100 && !kept; ++n) {
+  for (int n = first; n < first + 100 && !kept; ++n) {
     std::string candidate = n == 0 ? copy : copy + "-" + std::to_string(n);
-    if (writeNewFile(candidate, text)) {
+    if (files::writeNew(candidate, text, nullptr)) {
       kept = true;
       copy = candidate;
     } else {
@@ -327,14 +311,18 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
       if (copyErrno != EEXIST) break;
     }
   }
-  std::string summary = "store: " + filePath + " is corrupt (" + why + "); salvaged " + std::to_string(values_.size()) +
-                        " entr" + (values_.size() == 1 ? "y" : "ies") + ", dropped " + std::to_string(dropped) + " line(s)";
   if (!kept) {
     memoryOnly_ = true;
+    trouble_ = troubleOf(copyErrno);
+    troubleWhy_ = "cannot copy the corrupt " + filePath + " aside (" + std::strerror(copyErrno) + ")";
     log::error(summary + "; the original could not be copied aside (" + std::strerror(copyErrno) + "), so it is left as it is and changes are kept in memory only");
     return OpenResult::Salvaged;
   }
   corruptCopy_ = copy;
+  // The oldest copies go past the cap: a few damaged files are worth a look, a
+  // heap of them is only clutter.
+  copies.push_back(copy);
+  for (size_t i = 0; i + kMaxSalvageCopies < copies.size(); ++i) ::unlink(copies[i].c_str());
   log::error(summary + "; the original is kept as " + copy);
   save();  // the salvaged entries replace the corrupt file at once
   return OpenResult::Salvaged;
@@ -348,7 +336,7 @@ int KeyValueStore::getInt(const std::string& key, int def) const {
 void KeyValueStore::setInt(const std::string& key, int v) {
   auto [it, inserted] = values_.emplace(key, v);
   if (!inserted) {
-    if (it->second == v) return;
+    if (it->second == v && !unsaved_) return;
     it->second = v;
   }
   save();
@@ -357,13 +345,17 @@ void KeyValueStore::setInt(const std::string& key, int v) {
 bool KeyValueStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void KeyValueStore::deleteKey(const std::string& key) {
-  if (values_.erase(key)) save();
+  if (values_.erase(key) || unsaved_) save();
 }
 
 void KeyValueStore::deleteAll() {
-  if (values_.empty()) return;
+  if (values_.empty() && !unsaved_) return;
   values_.clear();
   save();
+}
+
+void KeyValueStore::flush() {
+  if (unsaved_) save();
 }
 
 std::vector<std::string> KeyValueStore::keys() const {
@@ -384,43 +376,20 @@ void KeyValueStore::save() {
     warnedUnopened_ = true;
     return;
   }
-  const std::string text = serialize(values_);
-  const std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log::error("store: cannot write " + tmp + ": " + errnoText());
+  std::string why;
+  if (files::writeAtomic(path_, serialize(values_), &why)) {
+    if (unsaved_) log::info("store: " + path_ + " is written again; nothing was lost");
+    unsaved_ = false;
+    trouble_ = Trouble::None;
+    troubleWhy_.clear();
     return;
   }
-  bool ok = writeAll(fd, text.data(), text.size());
-  if (!ok) log::error("store: cannot write " + tmp + ": " + errnoText());
-  if (ok && ::fsync(fd) != 0) {
-    log::error("store: fsync of " + tmp + " failed: " + errnoText());
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    log::error("store: cannot write " + tmp + ": " + errnoText());
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return;
-  }
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    log::error("store: cannot replace " + path_ + ": " + errnoText());
-    ::unlink(tmp.c_str());
-    return;
-  }
-  datasync::written();
-  // Make the rename itself durable.
-  size_t slash = path_.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) {
-    log::error("store: cannot open folder " + dir + " to sync it: " + errnoText());
-    return;
-  }
-  if (::fsync(dfd) != 0 && errno != EINVAL) log::error("store: fsync of folder " + dir + " failed: " + errnoText());
-  ::close(dfd);
+  Trouble t = troubleOf(errno);
+  // One line when saving starts to fail (or fails differently), not one per change.
+  if (!unsaved_ || t != trouble_) log::error("store: " + why + "; changes are kept in memory and written at the next change");
+  unsaved_ = true;
+  trouble_ = t;
+  troubleWhy_ = why;
 }
 
 }  // namespace eng
