@@ -7,7 +7,7 @@
 // game time by fixed 1/60 s frames like a headless run, as many per animation frame as
 // fit in a few milliseconds, so it plays as fast and as deterministically as there.
 // When it ends, the exit code goes to the page's Module.onGameExit, once the data
-// folder is stored.
+// folder is stored. Module.onFirstFrame hears when the first frame is drawn.
 #include <emscripten.h>
 
 #include <chrono>
@@ -31,6 +31,7 @@ struct State {
   AppInfo info;
   bool scripted = false;
   bool paused = false;  // hidden or frozen
+  bool drawn = false;   // the first frame is on the screen
 };
 State& st() {
   static State s;
@@ -110,6 +111,12 @@ void animationFrame() {
     }
   } else {
     loop::frame({.waitWhenIdle = false, .fixedStep = false, .draw = true});
+  }
+  if (!s.drawn) {
+    s.drawn = true;
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
   }
   if (loop::quitting()) end(loop::finish());
 }

@@ -13,6 +13,9 @@ build/web-automation. Checks, in one browser profile:
                 phone held upright and one held sideways (letterboxed both ways)
   languages     the opening dialogue in Chinese (simplified, traditional), Japanese and
                 Korean sets as on the desktop (the carried subset fonts)
+  webgl         the start window and the dialogue drawn through WebGL (what a phone with a
+                GPU takes; headless Chromium rasterises WebGL on the CPU, so the page's own
+                choice there is the software renderer) match the desktop's
 Prints one line per check; exit code 1 when any fails.
 """
 import argparse
@@ -31,13 +34,13 @@ import cdp  # noqa: E402
 import serve  # noqa: E402
 
 # Screenshots match when at most a share of their pixels differs by more than 32 in a
-# channel and the mean difference stays small. The page draws through WebGL where the
-# browser has it, the desktop's headless run through SDL's software renderer: they blend
-# a translucent picture (the start button's pulse) a little differently, so a whole
-# screen may differ in a few hundred pixels. A line of text differs nowhere: there one
-# wrong glyph (a Chinese character in its traditional form, say) is too many.
-SCREEN = (0.002, 0.5)
-TEXT = (0.0001, 0.05)
+# channel and the mean difference stays small. Where the page draws with SDL's software
+# renderer, as the desktop's headless run does, they differ nowhere: one wrong glyph (a
+# Chinese character in its traditional form, say) is already too many. Through WebGL a
+# translucent picture (the start button's pulse) blends a little differently, so a screen
+# may differ in a few thousand pixels there.
+SAME = (0.0001, 0.05)
+WEBGL = (0.005, 0.5)
 LANGUAGES = ["zh", "zh-Hant", "ja", "ko"]
 
 
@@ -82,8 +85,8 @@ class Run:
         return f"{far:.3%}/{mean:.2f}"
 
 
-def script_url(base, script, lang="en"):
-    return f"{base}index.html?script={script}&lang={lang}"
+def script_url(base, script, lang="en", renderer=None):
+    return f"{base}index.html?script={script}&lang={lang}" + (f"&renderer={renderer}" if renderer else "")
 
 
 def play(page, url=None, reload=False, timeout=300):
@@ -138,7 +141,7 @@ def main():
             shown = []
             for shot in ("m1_00_start.png", "m1_03_room.png"):
                 mine = save(page, "/shots/" + shot, work / "browser" / "mission1" / shot)
-                shown.append(f"{shot} {run.compare(mine, native / shot, SCREEN)}")
+                shown.append(f"{shot} {run.compare(mine, native / shot, SAME)}")
             return "; ".join(shown)
 
         run.check("walkthrough: level 1 in the page, screenshots as on the desktop", walkthrough)
@@ -195,8 +198,23 @@ def main():
                 expect_pass(page, play(page, script_url(base, "web/dialogue.txt", lang)), f"dialogue.txt in {lang}")
                 mine = save(page, "/shots/dialogue.png", work / "browser" / f"dialogue-{lang}.png")
                 native = run.native(dialogue, lang, f"dialogue-{lang}")
-                return run.compare(mine, native / "dialogue.png", TEXT)
+                return run.compare(mine, native / "dialogue.png", SAME)
             run.check(f"languages: {lang} sets as on the desktop", fn)
+
+        def webgl():
+            if not page.evaluate("!!document.createElement('canvas').getContext('webgl')"):
+                return "skipped: this Chromium gives pages no WebGL"
+            expect_pass(page, play(page, script_url(base, "web/dialogue.txt", "en", "gpu")), "dialogue.txt on WebGL")
+            if not any("renderer: accelerated" in line for line in page.console):
+                raise Failed("the page did not draw through WebGL:\n" + "\n".join(page.console[-10:]))
+            native = run.native(dialogue, "en", "dialogue-en")
+            shown = []
+            for shot in ("start.png", "dialogue.png"):
+                mine = save(page, "/shots/" + shot, work / "browser" / f"webgl-{shot}")
+                shown.append(f"{shot} {run.compare(mine, native / shot, WEBGL)}")
+            return "; ".join(shown)
+
+        run.check("webgl: drawn through WebGL as on the desktop", webgl)
     finally:
         browser.close()
         server.shutdown()

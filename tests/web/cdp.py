@@ -1,25 +1,29 @@
-"""A small driver for headless Chromium over its DevTools protocol (python3-websocket).
+"""A small driver for headless Chromium over its DevTools protocol.
 
 Chromium is taken from $CHROMIUM, else `chromium` or `chromium-browser` on PATH; it runs
 headless with a fresh profile, and without its sandbox only when running as root (the
-sandbox refuses root).
+sandbox refuses root). The protocol runs over a pair of pipes (--remote-debugging-pipe:
+JSON messages ended by a NUL byte, in on fd 3, out on fd 4), so no port is open for
+anyone else on the machine to drive the browser through.
 """
 import base64
+import fcntl
 import json
 import os
-import re
+import select
 import shutil
 import subprocess
 import tempfile
 import threading
 import time
 
-import websocket
-
 FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-default-apps", "--mute-audio",
-    "--remote-debugging-port=0", "--remote-allow-origins=*",
+    "--remote-debugging-pipe",
+    # WebGL without a GPU: Chromium rasterises it with SwiftShader only when asked to (the
+    # pages it opens here are the game's own).
+    "--enable-unsafe-swiftshader",
 ]
 
 
@@ -45,48 +49,67 @@ class Browser:
         if os.getuid() == 0:
             flags.append("--no-sandbox")
         cmd = [find_chromium(), *flags, f"--user-data-dir={self.profile}", "about:blank"]
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        url = None
-        deadline = time.monotonic() + 60
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+
+        def pipes_at_3_and_4():
+            # Out of the way first, so neither lands on the other's number.
+            a = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 10)
+            b = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 10)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+
+        self.proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                     preexec_fn=pipes_at_3_and_4, pass_fds=(3, 4))
+        os.close(to_browser_r)
+        os.close(from_browser_w)
         self.stderr_tail = []
-        while time.monotonic() < deadline:
-            line = self.proc.stderr.readline()
-            if not line:
-                break
-            self.stderr_tail = (self.stderr_tail + [line])[-20:]
-            m = re.search(r"DevTools listening on (ws://\S+)", line)
-            if m:
-                url = m.group(1)
-                break
-        if not url:
-            self.close()
-            raise CdpError("chromium did not start:\n" + "".join(self.stderr_tail))
         # Keep reading its stderr so it never blocks on a full pipe.
         threading.Thread(target=self._drain, daemon=True).start()
-        self.ws = websocket.create_connection(url, timeout=120, suppress_origin=True)
+        self.buffer = b""
         self.next_id = 0
         self.events = []  # (sessionId, method, params) not yet taken
+        try:
+            self.call("Browser.getVersion", timeout=60)
+        except CdpError:
+            self.close()
+            raise CdpError("chromium did not start:\n" + "".join(self.stderr_tail))
 
     def _drain(self):
-        for _ in self.proc.stderr:
-            pass
+        for line in self.proc.stderr:
+            self.stderr_tail = (self.stderr_tail + [line])[-20:]
 
     def _send(self, method, params=None, session=None):
         self.next_id += 1
         msg = {"id": self.next_id, "method": method, "params": params or {}}
         if session:
             msg["sessionId"] = session
-        self.ws.send(json.dumps(msg))
+        data = json.dumps(msg).encode() + b"\0"
+        while data:
+            data = data[os.write(self.to_browser, data):]
         return self.next_id
 
-    def _read(self):
-        raw = self.ws.recv()
+    def _read(self, timeout):
+        """The next message, or None when none came within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while b"\0" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.from_browser], [], [], left)[0]:
+                return None
+            chunk = os.read(self.from_browser, 1 << 20)
+            if not chunk:
+                raise CdpError("chromium went away:\n" + "".join(self.stderr_tail))
+            self.buffer += chunk
+        raw, self.buffer = self.buffer.split(b"\0", 1)
         return json.loads(raw)
 
-    def call(self, method, params=None, session=None):
+    def call(self, method, params=None, session=None, timeout=120):
         want = self._send(method, params, session)
+        deadline = time.monotonic() + timeout
         while True:
-            msg = self._read()
+            msg = self._read(max(0.0, deadline - time.monotonic()))
+            if msg is None:
+                raise CdpError(f"{method}: no answer in {timeout} s")
             if msg.get("id") == want:
                 if "error" in msg:
                     raise CdpError(f"{method}: {msg['error'].get('message')}")
@@ -96,15 +119,13 @@ class Browser:
 
     def pump(self, timeout):
         """Reads events for up to `timeout` seconds."""
-        self.ws.settimeout(timeout)
-        try:
-            msg = self._read()
+        deadline = time.monotonic() + timeout
+        while True:
+            msg = self._read(max(0.0, deadline - time.monotonic()))
+            if msg is None:
+                return
             if "method" in msg:
                 self.events.append((msg.get("sessionId"), msg["method"], msg.get("params", {})))
-        except websocket.WebSocketTimeoutException:
-            pass
-        finally:
-            self.ws.settimeout(120)
 
     def new_page(self, width=1280, height=720, scale=1, mobile=False, touch=False):
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
@@ -113,18 +134,21 @@ class Browser:
 
     def close(self):
         try:
-            if getattr(self, "ws", None):
-                try:
-                    self.call("Browser.close")
-                except Exception:
-                    pass
-                self.ws.close()
+            try:
+                self.call("Browser.close", timeout=10)
+            except (CdpError, OSError):
+                pass
         finally:
             try:
                 self.proc.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+            for fd in (self.to_browser, self.from_browser):
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
