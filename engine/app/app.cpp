@@ -27,6 +27,7 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_file.h"
+#include "engine/platform/gpu_info.h"
 #include "engine/platform/imgui_host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/open_url.h"
@@ -412,6 +413,16 @@ int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
   renderer_ = new Renderer;
   bool ok = headless_ ? renderer_->initHeadless(opts_.windowW, opts_.windowH)
                       : (window_ && renderer_->initWindow(window_, true, opts_.renderer));
+  if (ok && !headless_ && renderer_->softwarePath() && !softwareFramebufferFillsHighDpi()) {
+    // This platform's software framebuffer has a pixel per point: a high-DPI window would
+    // show it in its top-left corner. Such a window is made again at a pixel per point.
+    delete renderer_;
+    SDL_DestroyWindow(window_);
+    window_ = SDL_CreateWindow(info.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH,
+                               wflags & ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI));
+    renderer_ = new Renderer;
+    ok = window_ && renderer_->initWindow(window_, true, RenderPath::Software);
+  }
   if (!ok) {
     std::fprintf(stderr, "No renderer: %s\n", SDL_GetError());
     return 1;

@@ -37,4 +37,6 @@ std::string glRendererName(SDL_Renderer* r) {
   return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+bool softwareFramebufferFillsHighDpi() { return true; }
+
 }  // namespace eng

@@ -22,4 +22,9 @@ std::string probeGlRenderer();
 // browser gives ("ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device ...))").
 std::string glRendererName(SDL_Renderer* r);
 
+// Whether SDL's software framebuffer can fill a high-DPI window. A web page's cannot: SDL
+// makes it one pixel per point of the page, which covers only the top-left corner of a
+// high-DPI canvas.
+bool softwareFramebufferFillsHighDpi();
+
 }  // namespace eng

@@ -54,4 +54,6 @@ std::string glRendererName(SDL_Renderer* r) {
   return take(webgl_renderer_name(1));
 }
 
+bool softwareFramebufferFillsHighDpi() { return false; }
+
 }  // namespace eng

@@ -74,6 +74,19 @@ class Run:
             raise Failed(f"the desktop run of {script.name} failed ({r.returncode}):\n{r.stderr[-2000:]}")
         return shots
 
+    def letterboxed(self, page_png, rect, name):
+        """The page shows the game's picture in `rect` (device pixels) and black around it."""
+        shot = self.work / "browser" / name
+        shot.parent.mkdir(parents=True, exist_ok=True)
+        shot.write_bytes(page_png)
+        r = subprocess.run([str(self.build / "png_diff"), "--frame", str(shot), *map(str, rect)], capture_output=True, text=True)
+        if r.returncode != 0:
+            raise Failed(r.stderr.strip())
+        outside, inside = (float(v) for v in r.stdout.split())
+        if outside > 0.002 or inside < 0.5:
+            raise Failed(f"the page does not show the game letterboxed in {rect}: {outside:.1%} lit outside, "
+                         f"{inside:.1%} inside; see {shot}")
+
     def compare(self, browser_png, native_png, tolerance):
         r = subprocess.run([str(self.build / "png_diff"), str(browser_png), str(native_png)], capture_output=True, text=True)
         if r.returncode != 0:
@@ -174,10 +187,13 @@ def main():
                             raise Failed("the page never said where the sound switch is:\n" + "\n".join(p.console[-20:]))
                         browser.pump(0.05)
                         p._take_events()
-                    # The reference picture (1280 x 720) fills the page's short side, centred.
+                    # The reference picture (1280 x 720) fills the page's short side, centred,
+                    # with black bars on the long one.
                     s = min(width / 1280, height / 720)
-                    x = (width - 1280 * s) / 2 + where[0] * s
-                    y = (height - 720 * s) / 2 + where[1] * s
+                    left, top = (width - 1280 * s) / 2, (height - 720 * s) / 2
+                    run.letterboxed(p.screenshot(), [round(v * scale) for v in (left, top, 1280 * s, 720 * s)],
+                                    f"pointer-{width}x{height}.png")
+                    x, y = left + where[0] * s, top + where[1] * s
                     p.tap(x, y)
                     p.wait_for("(function(){try{return /\\nSound\\t0\\n/.test(FS.readFile('/data/prefs.txt',"
                                "{encoding:'utf8'}))||null}catch(e){return null}})()", 60)
