@@ -77,6 +77,16 @@ EM_JS(void, unlock_audio_on_first_gesture, (), {
   events.forEach(function(e) { document.addEventListener(e, unlock, true); });
 });
 
+// SDL takes every key it sees from the page and keeps the browser from acting on it. A
+// few stay the browser's: reload (F5, Ctrl+R) and fullscreen (F11, which a page cannot
+// ask for outside a key press anyway).
+EM_JS(void, leave_browser_keys_to_the_browser, (), {
+  window.addEventListener('keydown', function(e) {
+    var reload = e.key === 'F5' || ((e.ctrlKey || e.metaKey) && (e.key === 'r' || e.key === 'R'));
+    if (reload || e.key === 'F11') e.stopImmediatePropagation();
+  }, true);
+});
+
 void startGame() {
   State& s = st();
   std::vector<char*> argv;
@@ -138,6 +148,7 @@ int run(int argc, char** argv, const AppInfo& info) {
   s.args.assign(argv, argv + argc);
   s.info = info;
   unlock_audio_on_first_gesture();
+  leave_browser_keys_to_the_browser();
   datasync::open(kDataDir, [] { st().phase = Phase::Starting; });
   emscripten_set_main_loop(animationFrame, 0, false);
   return 0;
