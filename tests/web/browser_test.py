@@ -11,6 +11,7 @@ build/web-automation. Checks, in one browser profile:
   progress      the progress is back after a reload, and in a new tab after the old one closed
   touch, mouse  a finger tap and a mouse click on the sound switch reach the game, on a
                 phone held upright and one held sideways (letterboxed both ways)
+  hidden        the page hidden behind another tab, and hidden and frozen, pauses the game
   languages     the opening dialogue in Chinese (simplified, traditional), Japanese and
                 Korean sets as on the desktop (the carried subset fonts)
   webgl         the start window and the dialogue drawn through WebGL (what a phone with a
@@ -207,6 +208,37 @@ def main():
 
         run.check("touch, mouse: a phone held upright", pointer(390, 844, 3))
         run.check("touch, mouse: a phone held sideways", pointer(844, 390, 2))
+
+        def hidden():
+            nonlocal page
+
+            def said(text):
+                deadline = time.monotonic() + 60
+                while not any(text in line for line in page.console):
+                    if time.monotonic() > deadline or page.evaluate("window.gameExit") is not None:
+                        raise Failed(f"the page never said '{text}':\n" + "\n".join(page.console[-20:]))
+                    browser.pump(0.05)
+                    page._take_events()
+
+            other = browser.new_page(1280, 720)  # a new tab comes to the front: bring the page back
+            browser.call("Target.activateTarget", {"targetId": page.target})
+            try:
+                page.evaluate("window.__escapeOld = true")
+                page.navigate(script_url(base, "web/page_hidden.txt"))
+                said("page: ready")
+                browser.call("Target.activateTarget", {"targetId": other.target})
+                browser.call("Target.activateTarget", {"targetId": page.target})
+                said("page: closed")
+                browser.call("Target.activateTarget", {"targetId": other.target})
+                page.call("Page.setWebLifecycleState", {"state": "frozen"})
+                page.call("Page.setWebLifecycleState", {"state": "active"})
+                browser.call("Target.activateTarget", {"targetId": page.target})
+                code = page.wait_for("window.__escapeOld ? null : (window.gameExit === undefined ? null : window.gameExit)", 60)
+                expect_pass(page, code, "page_hidden.txt")
+            finally:
+                other.close()
+
+        run.check("hidden: a hidden or frozen page pauses the game", hidden)
 
         dialogue = ROOT / "tests" / "web" / "dialogue.txt"
         for lang in LANGUAGES:
