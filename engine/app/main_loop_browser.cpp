@@ -1,7 +1,7 @@
 // The program in a web page: the page's animation frames drive the frames (a hidden
 // page gets none, so the game rests), the data folder is kept in IndexedDB, and the
-// page's life (hidden, frozen, shown again) reaches the game as pause and resume, and
-// sound starts with the first tap.
+// page's life (hidden, frozen, shown again) reaches the game as pause and resume, sound
+// starts with the first tap, and typing goes through a text field of the page.
 //
 // A scripted run (?script=... in the page's address, see tools/web/shell.html) steps
 // game time by fixed 1/60 s frames like a headless run, as many per animation frame as
@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/app/frame.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/platform/data_sync.h"
+#include "engine/ui/input_field.h"
 
 namespace eng::app {
 namespace {
@@ -32,6 +36,7 @@ struct State {
   bool scripted = false;
   bool paused = false;  // hidden or frozen
   bool drawn = false;   // the first frame is on the screen
+  bool typing = false;  // a field of the game has the keyboard
 };
 State& st() {
   static State s;
@@ -87,6 +92,72 @@ EM_JS(void, leave_browser_keys_to_the_browser, (), {
   }, true);
 });
 
+// Typing goes through a text field of the page's own, focused while one of the game's
+// fields is: a phone shows its keyboard only for a field of the page, and the page's
+// field hears what any keyboard types (IME and autocorrect included). It always holds
+// two spaces, so a deleted character shows as a shorter value even in an empty field;
+// what changed is handed to the game and the two spaces are put back. Keys typed into
+// it are its own, not SDL's.
+EM_JS(void, install_text_entry, (), {
+  var keep = '  ';
+  var el = document.createElement('input');
+  el.type = 'text';
+  el.id = 'escape-text-entry';
+  el.setAttribute('autocomplete', 'off');
+  el.setAttribute('autocapitalize', 'off');
+  el.setAttribute('autocorrect', 'off');
+  el.setAttribute('spellcheck', 'false');
+  el.setAttribute('aria-hidden', 'true');
+  el.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                     'font-size:16px;pointer-events:none;';
+  el.value = keep;
+  document.body.appendChild(el);
+  function reset() {
+    el.value = keep;
+    el.setSelectionRange(keep.length, keep.length);
+  }
+  function changed() {
+    var v = el.value, same = 0;
+    while (same < v.length && same < keep.length && v[same] === keep[same]) same++;
+    var typed = v.slice(same);
+    var size = lengthBytesUTF8(typed) + 1, text = _malloc(size);
+    stringToUTF8(typed, text, size);
+    _eng_page_typed(keep.length - same, text);
+    _free(text);
+    reset();
+  }
+  el.addEventListener('input', function(e) { if (!e.isComposing) changed(); });
+  el.addEventListener('compositionend', changed);
+  ['keydown', 'keypress', 'keyup'].forEach(function(type) {
+    el.addEventListener(type, function(e) {
+      e.stopPropagation();
+      if (type === 'keydown' && (e.key === 'Enter' || e.key === 'Escape')) {
+        e.preventDefault();
+        _eng_page_key_done();
+      }
+    });
+  });
+  // The keyboard opens where the browser lets a page open it: with the VirtualKeyboard API
+  // in the moments after the tap that focused the game's field, else on focus within a
+  // tap, which the canvas gives again to a player who tapped the keyboard away.
+  var on = false;
+  if ('virtualKeyboard' in navigator) el.setAttribute('virtualkeyboardpolicy', 'manual');
+  function focus() {
+    if (document.activeElement !== el) { reset(); el.focus({preventScroll: true}); }
+    if (navigator.virtualKeyboard) navigator.virtualKeyboard.show();
+  }
+  ['touchend', 'pointerup'].forEach(function(type) {
+    Module.canvas.addEventListener(type, function() { if (on) focus(); });
+  });
+  Module.escapeTextEntry = function(typing) {
+    on = typing;
+    if (on) focus();
+    else if (document.activeElement === el) el.blur();
+  };
+});
+
+EM_JS(void, set_text_entry, (int on), { if (Module.escapeTextEntry) Module.escapeTextEntry(!!on); });
+
 void startGame() {
   State& s = st();
   std::vector<char*> argv;
@@ -102,6 +173,7 @@ void startGame() {
   s.scripted = !options().script.empty();
   s.phase = Phase::Running;
   watch_page();
+  install_text_entry();
 }
 
 void animationFrame() {
@@ -122,6 +194,11 @@ void animationFrame() {
   } else {
     loop::frame({.waitWhenIdle = false, .fixedStep = false, .draw = true});
   }
+  bool typing = InputField::focusedField() != nullptr;
+  if (typing != s.typing) {
+    s.typing = typing;
+    set_text_entry(typing);
+  }
   if (!s.drawn) {
     s.drawn = true;
     EM_ASM({
@@ -132,6 +209,13 @@ void animationFrame() {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_typed(int deleted, const char* text) {
+  for (int i = 0; i < deleted; ++i) input::key(SDLK_BACKSPACE, false, false);
+  if (text && *text) input::textInput(text);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_key_done() { input::key(SDLK_RETURN, false, false); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_hidden(int hidden) {
   State& s = st();

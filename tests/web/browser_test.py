@@ -12,6 +12,8 @@ build/web-automation. Checks, in one browser profile:
   touch, mouse  a finger tap and a mouse click on the sound switch reach the game, on a
                 phone held upright and one held sideways (letterboxed both ways)
   hidden        the page hidden behind another tab, and hidden and frozen, pauses the game
+  typing        a finger on level 4's password field, then the keyboard the browser gives
+                the page, types into it (and deletes)
   languages     the opening dialogue in Chinese (simplified, traditional), Japanese and
                 Korean sets as on the desktop (the carried subset fonts)
   webgl         the start window and the dialogue drawn through WebGL (what a phone with a
@@ -239,6 +241,36 @@ def main():
                 other.close()
 
         run.check("hidden: a hidden or frozen page pauses the game", hidden)
+
+        def typing():
+            p = browser.new_page(390, 844, 3, mobile=True, touch=True)
+            try:
+                p.evaluate("window.__escapeOld = true")
+                p.navigate(script_url(base, "web/typing.txt"))
+                where = None
+                deadline = time.monotonic() + 120
+                while where is None:
+                    for line in p.console:
+                        m = re.search(r"where \S*LoginInput: reference ([\d.]+) ([\d.]+)", line)
+                        if m and any("typing: ready" in l for l in p.console):
+                            where = float(m.group(1)), float(m.group(2))
+                    if time.monotonic() > deadline or p.evaluate("window.gameExit") is not None:
+                        raise Failed("the page never offered the field:\n" + "\n".join(p.console[-20:]))
+                    browser.pump(0.05)
+                    p._take_events()
+                s = min(390 / 1280, 844 / 720)
+                p.tap((390 - 1280 * s) / 2 + where[0] * s, (844 - 720 * s) / 2 + where[1] * s)
+                p.wait_for("document.activeElement && document.activeElement.id === 'escape-text-entry' || null", 30)
+                p.call("Input.insertText", {"text": "dreamx"})
+                for kind in ("rawKeyDown", "keyUp"):
+                    p.call("Input.dispatchKeyEvent", {"type": kind, "key": "Backspace", "code": "Backspace",
+                                                      "windowsVirtualKeyCode": 8})
+                code = p.wait_for("window.__escapeOld ? null : (window.gameExit === undefined ? null : window.gameExit)", 120)
+                expect_pass(p, code, "typing.txt")
+            finally:
+                p.close()
+
+        run.check("typing: a tapped field takes the keyboard the page is given", typing)
 
         dialogue = ROOT / "tests" / "web" / "dialogue.txt"
         for lang in LANGUAGES:

@@ -127,7 +127,9 @@ for pin in "${pins[@]}"; do
     touch "$dl/.fetched"
   fi
   dsc="$(ls "$dl"/*.dsc)"
-  dpkg-source -q -x "$dsc" "$work/src/$pkg" >/dev/null  # Debian's patches applied
+  # Debian's patches applied. apt checked every file against the archive's signed index;
+  # without debian-keyring dpkg-source only notes that it cannot check the uploader's key.
+  dpkg-source -q -x "$dsc" "$work/src/$pkg" >"$work/unpack-$pkg.log" 2>&1 || { cat "$work/unpack-$pkg.log" >&2; exit 1; }
   srcdir[$pkg]="$work/src/$pkg"
 done
 
