@@ -524,7 +524,16 @@ void Renderer::drawListed(bool overlay) {
         grew = true;
       }
     }
-    for (const PixelBox& b : region) {
+    // A box inside another is put back with it (the region stays the same).
+    auto inside = [](const PixelBox& a, const PixelBox& b) {
+      return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    for (size_t i = 0; i < region.size(); ++i) {
+      const PixelBox& b = region[i];
+      bool covered = false;
+      for (size_t j = 0; j < region.size() && !covered; ++j)
+        covered = j != i && inside(b, region[j]) && (!inside(region[j], b) || j < i);
+      if (covered) continue;
       SDL_Rect rc{b.x, b.y, b.w, b.h};
       SDL_RenderCopy(r_, cache_, &rc, &rc);
     }
