@@ -149,6 +149,21 @@ void stepFrame(float dt) {
   GameObject::flushDestroyed();
 }
 
+// Seconds from the start of one window step to the next. The player's own
+// input (and two steps after it), the puzzles and every animation that ends
+// by itself run at 60 steps a second; endless decorative loops (endless
+// tweens, ambient routines) at 30; a delay, a hold between the steps of a
+// sequence and a timed wait are slept through. With nothing to do the loop
+// still looks in a few times a second, for components that change things by
+// themselves and for answers from the web.
+float untilNextStep(bool afterInput) {
+  constexpr float kFull = 1.0f / 60, kAmbient = 1.0f / 30, kIdle = 0.25f;
+  if (afterInput || input::pointerHeld() || InputField::focusedField() != nullptr || ads::videoPlaying()) return kFull;
+  const float finite = std::min({tween::quietFor(false), routines::quietFor(false), automation::quietFor()});
+  const float ambient = std::min(tween::quietFor(true), routines::quietFor(true));
+  return std::min({kIdle, std::max(finite, kFull), std::max(ambient, kAmbient)});
+}
+
 namespace {
 
 Vec2 toScreen(int x, int y) {
@@ -213,21 +228,6 @@ void handleEvent(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND: scene::deliverPause(false); break;
     default: break;
   }
-}
-
-// Seconds from the start of one window step to the next. The player's own
-// input (and two steps after it), the puzzles and every animation that ends
-// by itself run at 60 steps a second; endless decorative loops (endless
-// tweens, ambient routines) at 30; a delay, a hold between the steps of a
-// sequence and a timed wait are slept through. With nothing to do the loop
-// still looks in a few times a second, for components that change things by
-// themselves and for answers from the web.
-float untilNextStep(bool afterInput) {
-  constexpr float kFull = 1.0f / 60, kAmbient = 1.0f / 30, kIdle = 0.25f;
-  if (afterInput || input::pointerHeld() || InputField::focusedField() != nullptr || ads::videoPlaying()) return kFull;
-  const float finite = std::min({tween::quietFor(false), routines::quietFor(false), automation::quietFor()});
-  const float ambient = std::min(tween::quietFor(true), routines::quietFor(true));
-  return std::min({kIdle, std::max(finite, kFull), std::max(ambient, kAmbient)});
 }
 
 void drawFrame(bool present, const std::string& shot) {
