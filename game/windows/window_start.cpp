@@ -18,12 +18,16 @@ using namespace eng;
 namespace {
 bool unlocked(const std::string& key) { return KeyValueStore::instance().getInt(key, 0) != 0; }
 
+// The picture changes at the dark point of the dip, and with it the lock and the
+// finished stamp (an unlocked room whose exit has been taken).
 SequencePtr buildDip(Window_Start* w, Color dark, Color lockColor, Color end) {
   SequencePtr s = tween::sequence();
   s->append(ui::color(w->m_MissionImage, dark, 0.1f));
-  s->appendCallback([w, lockColor] {
+  bool unlockedLook = lockColor.a == 0;
+  s->appendCallback([w, lockColor, unlockedLook] {
     if (w->m_index >= 0 && w->m_index < int(w->m_MissionSprites.size())) w->m_MissionImage->setSprite(w->m_MissionSprites[w->m_index]);
     if (w->m_LockImage) w->m_LockImage->setColor(lockColor);
+    if (w->m_FinishedImage) w->m_FinishedImage->setAlpha(unlockedLook && IsMissionFinished(MissionName(w->m_index)) ? 1 : 0);
   });
   s->append(ui::color(w->m_MissionImage, end, 0.1f));
   s->setAutoKill(false);
@@ -101,13 +105,23 @@ void Window_Start::Btn_Pre() {
   SoundManager::Instance->PlayButtonEffect();
 }
 
+namespace {
+// A store page the system cannot open (no browser, no store app) is not a dead button:
+// the player gets its address.
+void OpenOrTell(const std::string& url) {
+  openUrl(url, [url](bool opened) {
+    if (!opened && UIRoot::Instance()) UIRoot::Instance()->ShowUrlNotice(url);
+  });
+}
+}  // namespace
+
 void Window_Start::Btn_Like() {
-  openUrl(AppConst::LikeUrl);
+  OpenOrTell(AppConst::LikeUrl);
   SoundManager::Instance->PlayButtonEffect();
 }
 
 void Window_Start::Btn_MoreGame() {
-  openUrl(AppConst::MoreGameUrl);
+  OpenOrTell(AppConst::MoreGameUrl);
   SoundManager::Instance->PlayButtonEffect();
 }
 
@@ -201,6 +215,7 @@ const bool kRegistered = [] {
       .field("m_StartImage", &Window_Start::m_StartImage)
       .field("m_SoundBtnImage", &Window_Start::m_SoundBtnImage)
       .field("m_LockImage", &Window_Start::m_LockImage)
+      .field("m_FinishedImage", &Window_Start::m_FinishedImage)
       .field("m_MissionIndexText", &Window_Start::m_MissionIndexText)
       .field("m_MissionSprites", &Window_Start::m_MissionSprites)
       .field("m_SoundBtnSprites", &Window_Start::m_SoundBtnSprites)

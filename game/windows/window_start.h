@@ -16,6 +16,7 @@ class Window_Start : public WindowBase {
   eng::Image* m_StartImage = nullptr;
   eng::Image* m_SoundBtnImage = nullptr;
   eng::Image* m_LockImage = nullptr;
+  eng::Image* m_FinishedImage = nullptr;  // the stamp on the picture of a room already escaped
   eng::Text* m_MissionIndexText = nullptr;
   std::vector<eng::SpritePtr> m_MissionSprites;
   std::array<eng::SpritePtr, 2> m_SoundBtnSprites;
