@@ -27,7 +27,8 @@ SequencePtr buildDip(Window_Start* w, Color dark, Color lockColor, Color end) {
   s->appendCallback([w, lockColor, unlockedLook] {
     if (w->m_index >= 0 && w->m_index < int(w->m_MissionSprites.size())) w->m_MissionImage->setSprite(w->m_MissionSprites[w->m_index]);
     if (w->m_LockImage) w->m_LockImage->setColor(lockColor);
-    if (w->m_FinishedImage) w->m_FinishedImage->setAlpha(unlockedLook && IsMissionFinished(MissionName(w->m_index)) ? 1 : 0);
+    if (unlockedLook) w->ShowFinished();
+    else if (w->m_FinishedImage) w->m_FinishedImage->setAlpha(0);
   });
   s->append(ui::color(w->m_MissionImage, end, 0.1f));
   s->setAutoKill(false);
@@ -68,6 +69,12 @@ void Window_Start::onDestroy() {
 void Window_Start::Open() {
   WindowBase::Open();
   if (m_Pulse) m_Pulse->play();
+  // Back from the room just escaped (the last one stays selected): its stamp is due.
+  if (!m_names.empty() && unlocked(m_names[m_index])) ShowFinished();
+}
+
+void Window_Start::ShowFinished() {
+  if (m_FinishedImage) m_FinishedImage->setAlpha(IsMissionFinished(MissionName(m_index)) ? 1 : 0);
 }
 
 void Window_Start::Close() {

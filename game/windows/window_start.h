@@ -29,6 +29,8 @@ class Window_Start : public WindowBase {
   void Init(WindowManager* manager, WindowName name) override;
   void Close() override;
   void RefreshMission();
+  // The stamp of the room shown: on when its exit has been taken.
+  void ShowFinished();
   void UnLockMission(int MissionIndex);
   void Btn_MissionClick();
   void Btn_Next();

@@ -192,7 +192,7 @@ class Level:
         The display keeps what is typed on one line, its end in view, however long it grows.
         solved: full-plate overlays shown once the code is accepted (PMBase.m_SolvedImages); by default
         the status lamp lit green, and on the shared plate its padlock open. A level whose own art
-        should change too adds its images to m_SolvedImages through `fields`."""
+        should change too gives its images as `fields={"m_SolvedImages": [...]}`: they are added."""
         W, H = 480, 640
         if solved is None:
             solved = ["Sprites/Common/keypad_lamp_on"] + (["Sprites/Common/keypad_padlock_open"] if plate == "Sprites/Common/keypad_panel" else [])
@@ -208,10 +208,11 @@ class Level:
                                           ("Ok", ok, X[1], 506, "Btn_Right")]:
             keys.append(node(kname, at(x, y, 96, 76, W, H), [self.img(sprite, ray=True)], events=[click(f"{script}.{call}")]))
         display = node("Display", at(72, 36, 336, 76, W, H), [text("", 48, display_color, bold=True, keepEnd=True)])
+        extra = dict(fields or {})
         comp = {"type": script, "m_ClickTriggers": [f"{name}/Keypad/Key{d}" for d in labels],
                 "m_ContentText": f"{name}/Keypad/Display", "m_CorrectKeys": code, "m_IsAutoSuccess": auto,
-                "m_SolvedImages": [f"{name}/Keypad/Solved{i}" for i in range(len(solved))]}
-        comp.update(fields or {})
+                "m_SolvedImages": [f"{name}/Keypad/Solved{i}" for i in range(len(solved))] + list(extra.pop("m_SolvedImages", []))}
+        comp.update(extra)
         return node(name, FULL, [comp], [self.backdrop(), node("Keypad", {"pos": list(offset), "size": [W, H]},
                                                               [self.img(plate, ray=True)], looks + [display] + keys)], active=False)
 
