@@ -226,7 +226,7 @@ void UIRoot::ShowCongratulation() {
 }
 
 void UIRoot::CongratulationYesCallback() {
-  openUrl(AppConst::LikeUrl);
+  OpenUrlOrTell(AppConst::LikeUrl);
   CongratulationNoCallback();
 }
 
@@ -241,6 +241,12 @@ void UIRoot::ShowNoAdConfirm(Action callBack) {
   m_YesCallback = callBack;
   m_CancelCallback = callBack;
   OpenCWOk();
+}
+
+void UIRoot::OpenUrlOrTell(const std::string& url) {
+  openUrl(url, [url](bool opened) {
+    if (!opened && s_Instance) s_Instance->ShowUrlNotice(url);
+  });
 }
 
 void UIRoot::ShowUrlNotice(const std::string& url) {

@@ -79,6 +79,8 @@ class UIRoot : public eng::Component {
   void ShowNoAdConfirm(Action callBack);
   // The system could not open an address: a short notice that gives it, to visit by hand.
   void ShowUrlNotice(const std::string& url);
+  // Opens a store page; when the system cannot, the notice gives its address.
+  static void OpenUrlOrTell(const std::string& url);
 
   // Hints.
   void Btn_ShowTip();

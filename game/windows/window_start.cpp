@@ -6,7 +6,6 @@
 #include "engine/app/automation.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
-#include "engine/platform/open_url.h"
 #include "engine/platform/store.h"
 #include "engine/ui/ui_tween.h"
 #include "game/core/app_const.h"
@@ -112,23 +111,13 @@ void Window_Start::Btn_Pre() {
   SoundManager::Instance->PlayButtonEffect();
 }
 
-namespace {
-// A store page the system cannot open (no browser, no store app) is not a dead button:
-// the player gets its address.
-void OpenOrTell(const std::string& url) {
-  openUrl(url, [url](bool opened) {
-    if (!opened && UIRoot::Instance()) UIRoot::Instance()->ShowUrlNotice(url);
-  });
-}
-}  // namespace
-
 void Window_Start::Btn_Like() {
-  OpenOrTell(AppConst::LikeUrl);
+  UIRoot::OpenUrlOrTell(AppConst::LikeUrl);
   SoundManager::Instance->PlayButtonEffect();
 }
 
 void Window_Start::Btn_MoreGame() {
-  OpenOrTell(AppConst::MoreGameUrl);
+  UIRoot::OpenUrlOrTell(AppConst::MoreGameUrl);
   SoundManager::Instance->PlayButtonEffect();
 }
 

@@ -330,9 +330,10 @@ TEST_F(ShellTest, TapEffectOnlyOnEmptyBackground) {
   EXPECT_FALSE(fx->activeSelf()) << "the ripple plays once and disables itself";
 }
 
-// The store buttons of the start window: when the system cannot open the page the
-// player is told its address; when it can, nothing shows.
-TEST_F(ShellTest, StoreButtonsGiveTheAddressWhenTheSystemCannotOpenIt) {
+// The store pages (the start window's two buttons, the rating prompt's and the
+// congratulation's yes): when the system cannot open one the player is told its
+// address; when it can, nothing shows.
+TEST_F(ShellTest, StorePagesGiveTheirAddressWhenTheSystemCannotOpenThem) {
   boot();
   UIRoot* ui = UIRoot::Instance();
   struct Case {
@@ -352,6 +353,13 @@ TEST_F(ShellTest, StoreButtonsGiveTheAddressWhenTheSystemCannotOpenIt) {
     EXPECT_TRUE(ui->m_CWOkGo->activeSelf());
     tap("UIRoot/ConfirmBox/Box/Ok/OkButton");
     EXPECT_FALSE(ui->m_CWGo->activeSelf());
+  }
+  for (auto yes : {&UIRoot::AppraiseYesCallback, &UIRoot::CongratulationYesCallback}) {
+    (ui->*yes)();
+    frames(1);
+    EXPECT_TRUE(ui->m_CWGo->activeSelf());
+    EXPECT_EQ(ui->m_CWContent->text(), "The page could not be opened. You can visit it at:\n" + AppConst::LikeUrl);
+    tap("UIRoot/ConfirmBox/Box/Ok/OkButton");
   }
 }
 
