@@ -81,7 +81,7 @@ void GameManager::BackToStart() {
   m_UIRoot_->BackToStart();
 }
 
-// The room is done the moment its exit is taken: the event and the progress are
+// The room is done the moment its exit is taken: the progress and the event are
 // recorded at once (quitting during the escape beat loses nothing); the next room,
 // or the congratulation after the last one, follows the beat.
 void GameManager::GoNext() {
@@ -89,16 +89,17 @@ void GameManager::GoNext() {
   if (!now) return;  // no level open: nothing to finish
   if (m_UIRoot_->EscapePlaying()) return;  // the exit tapped again during the beat
   int next = int(now->m_MissionName()) + 1;
+  // The progress first: a run that ends between the two never reports a level
+  // finished whose successor it did not unlock.
+  KeyValueStore::instance().setInt(IsMissionName(next) ? MissionNameText(MissionName(next)) : kGameFinishedKey, 1);
   eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
   eng::Weak<GameManager> self(this);
   if (!IsMissionName(next)) {
-    KeyValueStore::instance().setInt(kGameFinishedKey, 1);
     m_UIRoot_->PlayEscape(next, false, [self] {
       if (GameManager* g = self.get()) g->m_UIRoot_->ShowCongratulation();
     });
     return;
   }
-  KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
   if (m_WindowStart_) m_WindowStart_->UnLockMission(next);
   m_UIRoot_->PlayEscape(next, true, [self, next] {
     GameManager* g = self.get();
@@ -166,7 +167,8 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
   for (TextID id : {TextID::Start, TextID::Levels, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
                     TextID::OverMission, TextID::NoAd, TextID::RoomEscaped, TextID::UrlNotOpened, TextID::VideoAd,
-                    TextID::VideoRewardIn, TextID::VideoRewardEarned, TextID::VideoSkip, TextID::VideoClose})
+                    TextID::VideoRewardIn, TextID::VideoRewardEarned, TextID::VideoSkip, TextID::VideoClose,
+                    TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable})
     if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));
   return out;
 }

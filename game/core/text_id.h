@@ -8,6 +8,7 @@ enum class TextID {
   Congratulations = 400, OverMission = 401, NoAd = 402,
   RoomEscaped = 403, UrlNotOpened = 404,
   VideoAd = 405, VideoRewardIn = 406, VideoRewardEarned = 407, VideoSkip = 408, VideoClose = 409,
+  SaveDiskFull = 500, SaveCannotWrite = 501, SaveUnreadable = 502,
 };
 // The key looked up: the value's decimal number ("201" for Yes).
 inline std::string TextKey(TextID id) { return std::to_string(int(id)); }
