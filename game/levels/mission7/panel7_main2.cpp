@@ -20,6 +20,7 @@ void Panel7_Main2::OpenTV() {
   }
   Extension::ShowText(m_InputText, true);
   level::SetTappable(m_TVOkTrigger, true);
+  if (m_Mission) level::Show(m_Mission->m_TVOnImage);
 }
 
 void Panel7_Main2::InputFieldValueChanged() { level::Tint(m_InputText, eng::Color(1, 1, 1, 1)); }
@@ -44,6 +45,9 @@ void Panel7_Main2::Btn_BrokenTV() {
   level::Consume(m_Mission);
   level::Hide(m_TVManImage);
   level::Show(m_TVBrokenImage);
+  if (!m_Mission) return;
+  level::Hide(m_Mission->m_TVOnImage);
+  level::Show(m_Mission->m_TVBrokenImage);
 }
 
 namespace {

@@ -15,6 +15,7 @@ void Pop7_DoorLock::Btn_OkClick() {
     return;
   }
   m_InputField->blur();
+  level::Show(m_NameDoneImage);
   if (m_PinOk) {
     level::SetTappable(m_OkImage, false);
     OpenDoor();
@@ -49,6 +50,7 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Pop7_DoorLock, m_InputField)
       LEVEL_FIELD(Pop7_DoorLock, m_NameText)
       LEVEL_FIELD(Pop7_DoorLock, m_Mission)
+      LEVEL_FIELD(Pop7_DoorLock, m_NameDoneImage)
       .readonly("m_PinOk", [](Pop7_DoorLock* p) { return p->PinOk(); })
       .readonly("m_NameOk", [](Pop7_DoorLock* p) { return p->NameOk(); })
       LEVEL_METHOD(Pop7_DoorLock, ValueChange)
