@@ -31,6 +31,11 @@ void Pop8_Computer::Btn_PasswordEnter() {
   Extension::ShowText(m_PlaceHolderText2);
   Extension::ShowImage(m_OpenImage);
   Extension::ShowImage(m_PhoneLockImage);
+  if (m_PanelRoom) {
+    level::Show(m_PanelRoom->m_DesktopImage);
+    level::Show(m_PanelRoom->m_PhoneLockImage);
+    if (m_PanelRoom->m_Mission) level::Show(m_PanelRoom->m_Mission->m_ComputerScreenImage);
+  }
 }
 
 void Pop8_Computer::Btn_PasswordEnter2() {
@@ -44,6 +49,7 @@ void Pop8_Computer::Btn_PasswordEnter2() {
   // The phone's note is there at once the next time it is opened.
   if (m_BagPopPhone) Extension::Visiable(m_BagPopPhone->m_TipImage);
   Extension::HideImage(m_PhoneLockImage);
+  if (m_PanelRoom) Extension::HideImage(m_PanelRoom->m_PhoneLockImage);
 }
 
 namespace {
@@ -60,6 +66,7 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Pop8_Computer, m_ValueText2)
       LEVEL_FIELD(Pop8_Computer, m_PlaceHolderText2)
       LEVEL_FIELD(Pop8_Computer, m_BagPopPhone)
+      LEVEL_FIELD(Pop8_Computer, m_PanelRoom)
       LEVEL_METHOD(Pop8_Computer, TextChange)
       LEVEL_METHOD(Pop8_Computer, Btn_PasswordEnter)
       LEVEL_METHOD(Pop8_Computer, Btn_PasswordEnter2);
