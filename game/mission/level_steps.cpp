@@ -38,6 +38,14 @@ void Consume(MissionBase* mission) {
   if (Window_Bag* bag = Bag(mission)) bag->UseItem(true);
 }
 
+void SetItemSprite(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite) {
+  Window_Bag* bag = Bag(mission);
+  BagItem* item = nullptr;
+  if (!bag || !sprite || !bag->HasItem(name, item) || !item->m_Info()) return;
+  item->m_Info()->m_Sprite = sprite;
+  item->Refresh(item->m_Info());
+}
+
 void Show(eng::Image* image) { Extension::ShowImage(image); }
 void ShowTappable(eng::Image* image) { Extension::ShowImage(image, true); }
 void ShowUntappable(eng::Image* image) { Extension::ShowImage(image, false); }

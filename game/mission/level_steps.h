@@ -33,6 +33,9 @@ bool Needs(MissionBase* mission, const std::string& name);
 void Keep(MissionBase* mission);
 // Deselects the selected item and removes it from the bag.
 void Consume(MissionBase* mission);
+// The item named so in the bag gets a new icon (a changed item looks changed
+// in its slot); nothing happens when it is not in the bag or `sprite` is null.
+void SetItemSprite(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite);
 
 // Fades over 1 s. Show leaves the tap setting alone; ShowTappable and
 // ShowUntappable set it; Hide fades out and stops the image taking taps.

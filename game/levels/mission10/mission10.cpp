@@ -23,6 +23,7 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Mission10, m_DoorOpenImage)
       LEVEL_FIELD(Mission10, m_ColaSprite)
       LEVEL_FIELD(Mission10, m_PanelEnd)
+      LEVEL_FIELD(Mission10, m_DoorLockOkImage)
       LEVEL_METHOD(Mission10, Btn_GetCola)
       LEVEL_METHOD(Mission10, Btn_DoorClick);
   return true;
