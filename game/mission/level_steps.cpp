@@ -75,6 +75,23 @@ void Tint(eng::Text* text, eng::Color c) {
   text->setColor(c);
 }
 
+namespace {
+eng::Graphic* RejectMark(eng::InputField* field) {
+  eng::GameObject* mark = field ? field->gameObject()->findChild(kRejectMark) : nullptr;
+  return mark ? mark->getComponent<eng::Graphic>() : nullptr;
+}
+}  // namespace
+
+void Reject(eng::InputField* field, eng::Text* text, eng::Color red) {
+  Tint(text, red);
+  MirrorShow(RejectMark(field));
+}
+
+void Retype(eng::InputField* field, eng::Text* text, eng::Color normal) {
+  Tint(text, normal);
+  MirrorHide(RejectMark(field));
+}
+
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return s;

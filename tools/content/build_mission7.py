@@ -2,7 +2,7 @@
 """Writes level 7's template, content/Prefabs/Missions/Mission7.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission7.md).
 Run from the repository root."""
-from authoring import CLEAR, FULL, HIDDEN, Level, at, click, node, text
+from authoring import CLEAR, FULL, HIDDEN, Level, at, click, node, reject_mark, text
 
 L = Level(7)
 WHITE = "#ffffff"
@@ -17,11 +17,12 @@ def off_spot(name, r, call, arg=None):
     return node(name, r, [L.img(color=CLEAR, ray=False)], events=[click(call, arg)])
 
 
-def code_input(name, r, changed, color, size, placeholder=None, limit=0, shown=False):
+def code_input(name, r, changed, color, size, placeholder=None, limit=0, shown=False, mark=(0, 0)):
     """A one-line input over a box drawn by the art. Its text catches the taps that focus it;
-    hidden inputs (alpha 0, no taps) wait for a handler to show them."""
+    hidden inputs (alpha 0, no taps) wait for a handler to show them. mark: where its cross sits,
+    from the box's top-right corner."""
     alpha = "ff" if shown else "00"
-    parts = [node("Text", FULL, [text("", size, color + alpha, bold=True, raycastTarget=shown)])]
+    parts = [node("Text", FULL, [text("", size, color + alpha, bold=True, raycastTarget=shown)]), reject_mark(offset=mark)]
     field = {"type": "InputField", "textComponent": f"{name}/Text", "characterLimit": limit}
     if placeholder is not None:
         parts.append(node("Placeholder", FULL, [text(placeholder, size, "#dfe8ff00", bold=True)]))
@@ -74,7 +75,7 @@ def tv_panel():
         L.spot("SocketSpot", at(896, 444, 180, 220), "Panel7_Socket.Open", target="SocketPanel"),
         L.layer("TVOn", "tv_on"),
         code_input("TVPanel/TVInput", at(402, 266, 228, 62), "Panel7_Main2.InputFieldValueChanged", WHITE, 46,
-                   placeholder="------", limit=6),
+                   placeholder="------", limit=6, mark=(-14, 2)),
         off_spot("TVOk", at(644, 262, 64, 70), "Panel7_Main2.Btn_PasswordOk"),
         L.pickup("Man", "tv_man", 364, 162, 350, 274, call="Panel7_Main2.Btn_BrokenTV", ray=False),
         L.layer("Broken", "tv_broken"),

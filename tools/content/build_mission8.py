@@ -2,7 +2,7 @@
 """Writes level 8's template, content/Prefabs/Missions/Mission8.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission8.md).
 Run from the repository root."""
-from authoring import CLEAR, HIDDEN, Level, at, click, node, text
+from authoring import CLEAR, HIDDEN, Level, at, click, node, reject_mark, text
 
 L = Level(8)
 
@@ -59,7 +59,8 @@ def entry(name, x, y, w, h, shown, W, H):
     blanks = node("Placeholder", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                   [text(BLANKS, 34, BLANKS_INK if shown else BLANKS_INK + "00", bold=True, raycastTarget=False)])
     field = {"type": "InputField", "textComponent": f"{base}/Value", "placeholder": f"{base}/Placeholder", "characterLimit": 6}
-    return node(name, at(x, y, w, h, W, H), [field], [blanks, value], events=[{"on": "valueChanged", "call": "Pop8_Computer.TextChange"}])
+    return node(name, at(x, y, w, h, W, H), [field], [blanks, value, reject_mark()],
+                events=[{"on": "valueChanged", "call": "Pop8_Computer.TextChange"}])
 
 
 def computer_pop():

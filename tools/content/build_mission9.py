@@ -2,7 +2,7 @@
 """Writes level 9's template, content/Prefabs/Missions/Mission9.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission9.md).
 Run from the repository root."""
-from authoring import CLEAR, FULL, Level, at, node, text
+from authoring import CLEAR, FULL, Level, at, node, reject_mark, text
 
 L = Level(9)
 WHITE = "#ffffff"
@@ -10,7 +10,7 @@ WHITE = "#ffffff"
 
 def code_input(name, r, changed, size, placeholder=None, limit=0):
     """A one-line input over a dark box drawn by the art; its text catches the taps that focus it."""
-    parts = [node("Text", FULL, [text("", size, WHITE + "ff", bold=True, raycastTarget=True)])]
+    parts = [node("Text", FULL, [text("", size, WHITE + "ff", bold=True, raycastTarget=True)]), reject_mark()]
     field = {"type": "InputField", "textComponent": f"{name}/Text", "characterLimit": limit}
     if placeholder is not None:
         parts.append(node("Placeholder", FULL, [text(placeholder, size, "#dfe8ffcc", bold=True)]))

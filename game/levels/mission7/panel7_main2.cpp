@@ -23,12 +23,12 @@ void Panel7_Main2::OpenTV() {
   if (m_Mission) level::Show(m_Mission->m_TVOnImage);
 }
 
-void Panel7_Main2::InputFieldValueChanged() { level::Tint(m_InputText, eng::Color(1, 1, 1, 1)); }
+void Panel7_Main2::InputFieldValueChanged() { level::Retype(m_InputField, m_InputText, eng::Color::white()); }
 
 void Panel7_Main2::Btn_PasswordOk() {
   if (!m_InputField) return;
   if (m_InputField->text() != mission7::kTVCode) {
-    level::Tint(m_InputText, mission7::kWrong);
+    level::Reject(m_InputField, m_InputText, mission7::kWrong);
     return;
   }
   m_InputField->blur();

@@ -19,12 +19,12 @@ void Pop7_AdMachine::Btn_SetDisk() {
   level::SetTappable(m_OkTrigger, true);
 }
 
-void Pop7_AdMachine::InputFieldValueChanged() { level::Tint(m_InputText, eng::Color(1, 1, 1, 1)); }
+void Pop7_AdMachine::InputFieldValueChanged() { level::Retype(m_InputField, m_InputText, eng::Color::white()); }
 
 void Pop7_AdMachine::Btn_PasswordOk() {
   if (!m_InputField) return;
   if (m_InputField->text() != m_Key) {
-    level::Tint(m_InputText, mission7::kWrong);
+    level::Reject(m_InputField, m_InputText, mission7::kWrong);
     return;
   }
   m_InputField->blur();

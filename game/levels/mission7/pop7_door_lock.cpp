@@ -6,12 +6,12 @@
 // resident's name in the name box (confirmed with its own OK). The second one
 // opens the door.
 
-void Pop7_DoorLock::ValueChange() { level::Tint(m_NameText, eng::Color(0, 0, 0, 1)); }
+void Pop7_DoorLock::ValueChange() { level::Retype(m_InputField, m_NameText, eng::Color(0, 0, 0, 1)); }
 
 void Pop7_DoorLock::Btn_OkClick() {
   if (!m_InputField) return;
   if (level::Lower(m_InputField->text()) != mission7::kDoorName) {
-    level::Tint(m_NameText, mission7::kWrong);
+    level::Reject(m_InputField, m_NameText, mission7::kWrong);
     return;
   }
   m_InputField->blur();

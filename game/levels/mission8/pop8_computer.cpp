@@ -15,13 +15,13 @@ const char* const kPhoneCode = "317582";
 }  // namespace
 
 void Pop8_Computer::TextChange() {
-  level::Tint(m_ValueText, eng::Color::white());
-  level::Tint(m_ValueText2, eng::Color::white());
+  level::Retype(m_InputField, m_ValueText, eng::Color::white());
+  level::Retype(m_InputField2, m_ValueText2, eng::Color::white());
 }
 
 void Pop8_Computer::Btn_PasswordEnter() {
   if (!m_InputField || level::Lower(m_InputField->text()) != kLoginWord) {
-    level::Tint(m_ValueText, {1, 0, 0, 1});
+    level::Reject(m_InputField, m_ValueText, {1, 0, 0, 1});
     return;
   }
   level::SetTappable(m_OkTrigger, false);
@@ -40,7 +40,7 @@ void Pop8_Computer::Btn_PasswordEnter() {
 
 void Pop8_Computer::Btn_PasswordEnter2() {
   if (!m_InputField2 || m_InputField2->text() != kPhoneCode) {
-    level::Tint(m_ValueText2, {1, 0, 0, 1});
+    level::Reject(m_InputField2, m_ValueText2, {1, 0, 0, 1});
     return;
   }
   Extension::HideText(m_ValueText2, false);

@@ -2,7 +2,7 @@
 #include "game/levels/mission9/mission9.h"
 #include "game/mission/level_steps.h"
 
-void Panel9_ComputerTable::Password() { level::Tint(m_ValueText, mission9::kWhite); }
+void Panel9_ComputerTable::Password() { level::Retype(m_InputField, m_ValueText, mission9::kWhite); }
 
 void Panel9_ComputerTable::Btn_GetPaper() {
   level::Hide(m_PaperImage);
@@ -27,7 +27,7 @@ void Panel9_ComputerTable::Btn_Enter() {
   if (!m_InputField) return;
   if (!m_PasswordOk) {
     if (level::Lower(m_InputField->text()) != mission9::kLoginWord) {
-      level::Tint(m_ValueText, mission9::kWrong);
+      level::Reject(m_InputField, m_ValueText, mission9::kWrong);
       return;
     }
     m_PasswordOk = true;
@@ -39,7 +39,7 @@ void Panel9_ComputerTable::Btn_Enter() {
     return;
   }
   if (m_InputField->text() != mission9::kPayCode) {
-    level::Tint(m_ValueText, mission9::kWrong);
+    level::Reject(m_InputField, m_ValueText, mission9::kWrong);
     return;
   }
   m_InputField->blur();
