@@ -68,14 +68,17 @@ def machine_pop():
     script = {"type": "Pop10_VendingMachine", "m_CoinTrigger": "MachinePop/Card/CoinSlot",
               "m_DirectionTriggers": [f"MachinePop/Card/Dir{d}" for d in "UDLR"], "m_Mission": ".",
               "m_CoinPromptImage": "MachinePop/Card/CoinPrompt", "m_PressText": "MachinePop/Card/Presses",
-              "m_ResultText": "MachinePop/Card/Result"}
+              "m_ResultText": "MachinePop/Card/Result", "m_TrayOpenImage": "MachinePop/Card/TrayOpen"}
     screen = at(360, 50, 126, 64, W, H)
     ink = "#173a1f"
     parts = [L.layer("CoinPrompt", "vend_coin_prompt", visible=True),
              # The presses so far on the screen; the cross or the tick over them.
              node("Presses", screen, [text("", 22, ink, bold=True, raycastTarget=False)]),
              node("Result", screen, [text("", 48, ink + "00", bold=True, raycastTarget=False)]),
-             L.spot("CoinSlot", at(382, 150, 82, 110, W, H), "Pop10_VendingMachine.Btn_SetCoin")]
+             L.spot("CoinSlot", at(382, 150, 82, 110, W, H), "Pop10_VendingMachine.Btn_SetCoin"),
+             # The tray opens with the room's; the cola in it is taken as in the room.
+             L.layer("TrayOpen", "vend_tray_open"),
+             L.pickup("Cola", "vend_tray_cola", 66, 570, 172, 56, call="Mission10.Btn_GetCola", target=".", W=W, H=H, ray=False)]
     for d, (cx, cy) in dirs.items():
         parts.append(node(f"Dir{d}", at(cx - 36, cy - 36, 72, 72, W, H), [L.img(f"dir_{d}", ray=False)],
                           events=[click("Pop10_VendingMachine.Btn_DirectionClick", d)]))
@@ -118,7 +121,7 @@ def mission():
     opening = L.chat(speakers, [(i % 2, f"M10_Chat0_{i + 1}") for i in range(5)])
     closing = L.chat(speakers, [(i % 2, f"M10_Chat1_{i + 1}") for i in range(5)])
     script = {"type": "Mission10", "m_FireHydrantCloseImage": "Room/HydrantOpen", "m_MachineOpenImage": "Room/MachineOpen",
-              "m_DoorLockOkImage": "Room/DoorLockOk",
+              "m_DoorLockOkImage": "Room/DoorLockOk", "m_MachineColaImage": "MachinePop/Card/Cola",
               "m_ColaImage": "Room/Cola", "m_DoorOpenTrigger": "Room/DoorSpot", "m_DoorOpenImage": "Room/DoorOpen",
               "m_ColaSprite": L.sprite("item_cola"), "m_PanelEnd": "EndPanel",
               "m_TipSprites": [hint_strip()] + [L.sprite(f"tip_{i}") for i in (1, 2, 3, 4)],

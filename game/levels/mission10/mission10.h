@@ -24,6 +24,9 @@ class Mission10 : public MissionBase {
   PanelBase* m_PanelEnd = nullptr;
   // The door keypad beside the door, as the room draws it: answered.
   eng::Image* m_DoorLockOkImage = nullptr;
+  // The same cola as the vending machine's close-up shows it in its tray: a
+  // tap on it takes the cola too.
+  eng::Image* m_MachineColaImage = nullptr;
 
   void Btn_GetCola();
   void Btn_DoorClick();
@@ -80,6 +83,8 @@ class Pop10_VendingMachine : public PopBase {
   eng::Image* m_CoinPromptImage = nullptr;
   eng::Text* m_PressText = nullptr;
   eng::Text* m_ResultText = nullptr;
+  // The tray's flap, open once the right sequence is in (the room's tray opens with it).
+  eng::Image* m_TrayOpenImage = nullptr;
 
   Pop10_VendingMachine();
   void Btn_SetCoin();

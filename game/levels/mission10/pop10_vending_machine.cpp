@@ -61,9 +61,11 @@ void Pop10_VendingMachine::Btn_DirectionClick(std::string index) {
   m_myKey += index;
   if (m_myKey == m_Key) {
     for (eng::Image* button : m_DirectionTriggers) level::SetTappable(button, false);
+    level::Show(m_TrayOpenImage);
     if (m_Mission) {
       level::Show(m_Mission->m_MachineOpenImage);
       level::SetTappable(m_Mission->m_ColaImage, true);
+      level::ShowTappable(m_Mission->m_MachineColaImage);
     }
     ShowPresses();
     if (m_ResultText) m_ResultText->setText("\u2714");
@@ -104,6 +106,7 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Pop10_VendingMachine, m_CoinPromptImage)
       LEVEL_FIELD(Pop10_VendingMachine, m_PressText)
       LEVEL_FIELD(Pop10_VendingMachine, m_ResultText)
+      LEVEL_FIELD(Pop10_VendingMachine, m_TrayOpenImage)
       .readonly("m_myKey", [](Pop10_VendingMachine* p) { return p->Typed(); })
       LEVEL_METHOD(Pop10_VendingMachine, Btn_SetCoin)
       LEVEL_METHOD(Pop10_VendingMachine, Btn_DirectionClick);
