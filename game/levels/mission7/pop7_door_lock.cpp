@@ -46,10 +46,10 @@ void Pop7_DoorLock::OpenDoor() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop7_DoorLock, PMBase>("Pop7_DoorLock")
-      LEVEL_FIELD(Pop7_DoorLock, m_OkImage)
-      LEVEL_FIELD(Pop7_DoorLock, m_InputField)
-      LEVEL_FIELD(Pop7_DoorLock, m_NameText)
-      LEVEL_FIELD(Pop7_DoorLock, m_Mission)
+      LEVEL_REF(Pop7_DoorLock, m_OkImage)
+      LEVEL_REF(Pop7_DoorLock, m_InputField)
+      LEVEL_REF(Pop7_DoorLock, m_NameText)
+      LEVEL_REF(Pop7_DoorLock, m_Mission)
       LEVEL_FIELD(Pop7_DoorLock, m_NameDoneImage)
       .readonly("m_PinOk", [](Pop7_DoorLock* p) { return p->PinOk(); })
       .readonly("m_NameOk", [](Pop7_DoorLock* p) { return p->NameOk(); })

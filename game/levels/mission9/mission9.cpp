@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/core/registry.h"
+#include "engine/ui/ui_tween.h"
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
-#include "engine/ui/ui_tween.h"
 #include "game/mission/level_steps.h"
 
 // The phone is already in the bag when the room opens: no flying picture and
@@ -77,13 +77,13 @@ void Mission9::Btn_DoorClick() { level::Finish(); }
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Mission9, MissionBase>("Mission9")
-      LEVEL_FIELD(Mission9, m_CakeImage)
-      LEVEL_FIELD(Mission9, m_CandleImage)
-      LEVEL_FIELD(Mission9, m_TableTrigger)
-      LEVEL_FIELD(Mission9, m_TableCakeImage)
-      LEVEL_FIELD(Mission9, m_TableCreamImage)
-      LEVEL_FIELD(Mission9, m_TableCandleImage)
-      LEVEL_FIELD(Mission9, m_DoorOpenImage)
+      LEVEL_REF(Mission9, m_CakeImage)
+      LEVEL_REF(Mission9, m_CandleImage)
+      LEVEL_REF(Mission9, m_TableTrigger)
+      LEVEL_REF(Mission9, m_TableCakeImage)
+      LEVEL_REF(Mission9, m_TableCreamImage)
+      LEVEL_REF(Mission9, m_TableCandleImage)
+      LEVEL_REF(Mission9, m_DoorOpenImage)
       LEVEL_FIELD(Mission9, m_PhoneSprite)
       LEVEL_FIELD(Mission9, m_CakeSprite)
       LEVEL_FIELD(Mission9, m_CandleSprite)
@@ -92,7 +92,7 @@ const bool kRegistered = [] {
       .readonly("m_SetCream", [](Mission9* m) { return m->SetCream(); })
       .readonly("m_SetCandle", [](Mission9* m) { return m->SetCandle(); })
       LEVEL_FIELD(Mission9, m_GetCake)
-      LEVEL_FIELD(Mission9, PanelComputerTable)
+      LEVEL_REF(Mission9, PanelComputerTable)
       LEVEL_FIELD(Mission9, m_FridgeOpenImage)
       LEVEL_FIELD(Mission9, m_CreamGoneImage)
       LEVEL_FIELD(Mission9, m_ReaderOkImage)
