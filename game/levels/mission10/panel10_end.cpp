@@ -34,7 +34,7 @@ namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel10_End, PanelBase>("Panel10_End")
       LEVEL_REF(Panel10_End, m_Mission)
-      LEVEL_FIELD(Panel10_End, m_GoImage)
+      LEVEL_REF(Panel10_End, m_GoImage)
       LEVEL_METHOD(Panel10_End, Btn_GoNext);
   return true;
 }();
