@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -143,12 +144,28 @@ void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(f
 void stepFrame(float dt) {
   time::advance(dt);
   web::poll();
+  pollOpenUrls();
   scene::runStartsAndUpdates();
   routines::tick();
   tween::update(dt);
   audio::update(dt);
   ads::update(dt);
   GameObject::flushDestroyed();
+}
+
+// Seconds from the start of one window step to the next. The player's own
+// input (and two steps after it), the puzzles and every animation that ends
+// by itself run at 60 steps a second; endless decorative loops (endless
+// tweens, ambient routines) at 30; a delay, a hold between the steps of a
+// sequence and a timed wait are slept through. With nothing to do the loop
+// still looks in a few times a second, for components that change things by
+// themselves and for answers from the web.
+float untilNextStep(bool afterInput) {
+  constexpr float kFull = 1.0f / 60, kAmbient = 1.0f / 30, kIdle = 0.25f;
+  if (afterInput || input::pointerHeld() || InputField::focusedField() != nullptr || ads::videoPlaying()) return kFull;
+  const float finite = std::min({tween::quietFor(false), routines::quietFor(false), automation::quietFor()});
+  const float ambient = std::min(tween::quietFor(true), routines::quietFor(true));
+  return std::min({kIdle, std::max(finite, kFull), std::max(ambient, kAmbient)});
 }
 
 namespace {
@@ -205,6 +222,9 @@ void handleEvent(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->refreshSize();
+      if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+           e.window.event == SDL_WINDOWEVENT_RESTORED) && renderer_)
+        renderer_->invalidate();  // the window shows what it lost: draw all of it again
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) scene::deliverPause(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) scene::deliverPause(false);
       break;
@@ -216,11 +236,14 @@ void handleEvent(const SDL_Event& e) {
 
 void drawFrame(bool present, const std::string& shot) {
   renderer_->beginFrame();
-  renderer_->drawScene();
+  renderer_->listScene();
   imgui::newFrame();
   scene::runGui();
   ads::drawOverlays();
-  if (imgui::render()) renderer_->overlayDrawn();
+  // Whether the GUI draws over the scene is known before the scene is drawn:
+  // a frame under it is drawn whole, a frame without it may draw nothing.
+  renderer_->drawListed(imgui::prepare());
+  imgui::render();
   if (!shot.empty()) {
     std::error_code ec;
     fs::create_directories(fs::path(shot).parent_path(), ec);
@@ -331,10 +354,12 @@ void restartScene() {
 
 namespace loop {
 namespace {
+using Clock = std::chrono::steady_clock;
 std::vector<std::string> looked_;  // where the content was searched for (none with --content)
 bool headless_ = false;
-std::chrono::steady_clock::time_point last_, lastDraw_;
-int idleFrames_ = 0;
+Clock::time_point last_, wakeAt_;  // the last step; a window: when the next step is due
+float planned_ = 0;   // a window: the seconds the loop meant to sleep before this step
+int sinceInput_ = 0;  // a window: steps since the last event
 }  // namespace
 
 int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
@@ -386,7 +411,8 @@ int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
   }
 
   headless_ = opts_.headless;
-  if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  const bool headless = headless_;
+  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return 1;
@@ -406,14 +432,14 @@ int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
   if (!opts_.ads.empty()) ads::configureAds(opts_.ads);
   if (!opts_.script.empty()) setRecordUrls(true);
 
-  Uint32 wflags = SDL_WINDOW_ALLOW_HIGHDPI | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-  if (opts_.fullscreen && !headless_) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Uint32 wflags = SDL_WINDOW_ALLOW_HIGHDPI | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+  if (opts_.fullscreen && !headless) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = opts_.fullscreen;
   window_ = SDL_CreateWindow(info.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH, wflags);
   renderer_ = new Renderer;
-  bool ok = headless_ ? renderer_->initHeadless(opts_.windowW, opts_.windowH)
-                      : (window_ && renderer_->initWindow(window_, true, opts_.renderer));
-  if (ok && !headless_ && renderer_->softwarePath() && !softwareFramebufferFillsHighDpi()) {
+  bool ok = headless ? renderer_->initHeadless(opts_.windowW, opts_.windowH)
+                     : (window_ && renderer_->initWindow(window_, true, opts_.renderer));
+  if (ok && !headless && renderer_->softwarePath() && !softwareFramebufferFillsHighDpi()) {
     // This platform's software framebuffer has a pixel per point: a high-DPI window would
     // show it in its top-left corner. Such a window is made again at a pixel per point.
     delete renderer_;
@@ -428,9 +454,9 @@ int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
     return 1;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
-  if (!headless_ && !info.icon.empty()) setWindowIcon(info.icon);
+  if (!headless && !info.icon.empty()) setWindowIcon(info.icon);
   imgui::init(window_, renderer_->sdl());
-  audio::init(!headless_ && opts_.script.empty());  // scripted and headless runs stay silent
+  audio::init(!headless && opts_.script.empty());  // scripted and headless runs stay silent
 
   if (!opts_.script.empty()) {
     automation::setScreenshotDir(opts_.screenshotDir);
@@ -456,20 +482,28 @@ int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
     quit_ = true;
     exitCode_ = 1;
   }
-  last_ = lastDraw_ = std::chrono::steady_clock::now();
-  idleFrames_ = 0;
+
+  last_ = wakeAt_ = Clock::now();
+  planned_ = 0;
+  sinceInput_ = 0;
   return -1;
 }
 
 void frame(const Pass& pass) {
+  const float fixed = 1.0f / 60.0f;
   input::beginFrame();
   SDL_Event e;
   bool events = false;
-  // An idle window waits for input instead of spinning (it still wakes a few
-  // times a second for components that change things by themselves).
-  if (pass.waitWhenIdle && idleFrames_ > 2 && SDL_WaitEventTimeout(&e, 100)) {
-    handleEvent(e);
-    events = true;
+  if (pass.paced) {
+    // Sleep until the next step is due; an event wakes the loop at once.
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt_ - Clock::now()).count();
+    if (left >= 1000 && SDL_WaitEventTimeout(&e, int(left / 1000))) {
+      handleEvent(e);
+      events = true;
+    } else if (left > 0) {
+      left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt_ - Clock::now()).count();
+      if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
+    }
   }
   while (SDL_PollEvent(&e)) {
     handleEvent(e);
@@ -477,14 +511,16 @@ void frame(const Pass& pass) {
   }
   automation::step();
   if (restart_) restartScene();
-  auto now = std::chrono::steady_clock::now();
+  auto now = Clock::now();
   float real = std::chrono::duration<float>(now - last_).count();
   last_ = now;
-  const float fixed = 1.0f / 60.0f;
-  stepFrame(pass.fixedStep ? fixed : std::min(real, 0.1f));
+  // A stall (the window dragged, a debugger) does not jump the game ahead;
+  // a sleep the loop chose does pass in game time.
+  float dt = pass.fixedStep ? fixed : std::min(real, 0.1f + planned_);
+  stepFrame(dt);
   std::string shot = automation::takeScreenshotRequest();
   if (!pass.draw) {
-    // Layout and the GUI pass run every frame; drawing only for a screenshot.
+    // Drawing only what a screenshot needs; layout and the GUI pass run every frame.
     for (auto* r : GameObject::roots()) runLayout(r);
     if (!shot.empty()) drawFrame(false, shot);
     else {
@@ -495,16 +531,14 @@ void frame(const Pass& pass) {
     }
     return;
   }
-  bool busy = events || tween::playingCount() > 0 || routines::count() > 0 || ads::videoPlaying() || input::pointerHeld() ||
-              InputField::focusedField() != nullptr;
-  idleFrames_ = busy ? 0 : idleFrames_ + 1;
-  bool stale = std::chrono::steady_clock::now() - lastDraw_ > std::chrono::milliseconds(500);
-  if (idleFrames_ <= 2 || stale || !shot.empty()) {
-    drawFrame(true, shot);
-    lastDraw_ = std::chrono::steady_clock::now();
-  }
+  // A frame whose draws are all as before is neither drawn nor presented.
+  drawFrame(true, shot);
+  sinceInput_ = events ? 0 : sinceInput_ + 1;
+  planned_ = untilNextStep(sinceInput_ <= 2);
+  wakeAt_ = now + std::chrono::microseconds(long(planned_ * 1e6f));
 }
 
+bool due() { return Clock::now() >= wakeAt_; }
 bool quitting() { return quit_; }
 bool headless() { return headless_; }
 
@@ -528,5 +562,6 @@ int finish() {
 }
 
 }  // namespace loop
+
 
 }  // namespace eng::app

@@ -11,13 +11,17 @@ namespace eng::app::loop {
 int start(int argc, char** argv, const AppInfo& info, const Options& defaults);
 
 struct Pass {
-  bool waitWhenIdle = false;  // an idle window may sleep in the event queue (up to 100 ms)
-  bool fixedStep = false;     // game time advances 1/60 s, whatever the clock says
-  bool draw = true;           // draw for the screen; else only layout, the GUI pass and screenshots
+  bool paced = false;      // sleep until the step is due (an event wakes it at once)
+  bool fixedStep = false;  // game time advances 1/60 s, whatever the clock says
+  bool draw = true;        // draw for the screen (then plan when the next step is due);
+                           // else only layout, the GUI pass and screenshots
 };
 // One frame: events, the automation script, updates, drawing.
 void frame(const Pass& pass);
 
+// Whether the next step is due: a drawn frame plans the next one 1/60 s on while things
+// move or the player acts, later while only slow or no animations run.
+bool due();
 bool quitting();
 bool headless();  // --headless: no window, SDL's software renderer draws into a surface
 

@@ -1,5 +1,5 @@
 // The program in a web page: the page's animation frames drive the frames (a hidden
-// page gets none, so the game rests), the data folder is kept in IndexedDB, and the
+// page gets none, so the game rests; a step not yet due lets one pass), the data folder is kept in IndexedDB, and the
 // page's life (hidden, frozen, shown again) reaches the game as pause and resume, sound
 // starts with the first tap, and typing goes through a text field of the page.
 //
@@ -188,11 +188,13 @@ void animationFrame() {
     auto begin = std::chrono::steady_clock::now();
     for (int i = 0;; ++i) {
       bool last = i >= 60 || std::chrono::steady_clock::now() - begin > std::chrono::milliseconds(12);
-      loop::frame({.waitWhenIdle = false, .fixedStep = true, .draw = last});
+      loop::frame({.paced = false, .fixedStep = true, .draw = last});
       if (last || loop::quitting()) break;
     }
   } else {
-    loop::frame({.waitWhenIdle = false, .fixedStep = false, .draw = true});
+    // An animation frame before the next step is due passes, unless the player acted.
+    if (!loop::due() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    loop::frame({.paced = false, .fixedStep = false, .draw = true});
   }
   bool typing = InputField::focusedField() != nullptr;
   if (typing != s.typing) {

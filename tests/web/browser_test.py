@@ -282,17 +282,24 @@ def main():
             run.check(f"languages: {lang} sets as on the desktop", fn)
 
         def webgl():
-            if not page.evaluate("!!document.createElement('canvas').getContext('webgl')"):
-                return "skipped: this Chromium gives pages no WebGL"
-            expect_pass(page, play(page, script_url(base, "web/dialogue.txt", "en", "gpu")), "dialogue.txt on WebGL")
-            if not any("renderer: accelerated" in line for line in page.console):
-                raise Failed("the page did not draw through WebGL:\n" + "\n".join(page.console[-10:]))
-            native = run.native(dialogue, "en", "dialogue-en")
-            shown = []
-            for shot in ("start.png", "dialogue.png"):
-                mine = save(page, "/shots/" + shot, work / "browser" / f"webgl-{shot}")
-                shown.append(f"{shot} {run.compare(mine, native / shot, WEBGL)}")
-            return "; ".join(shown)
+            # A browser of its own: a first start, as the desktop's run with fresh data is
+            # (the level finished above marks its picture on the start window).
+            fresh = cdp.Browser()
+            try:
+                p = fresh.new_page(1280, 720)
+                if not p.evaluate("!!document.createElement('canvas').getContext('webgl')"):
+                    return "skipped: this Chromium gives pages no WebGL"
+                expect_pass(p, play(p, script_url(base, "web/dialogue.txt", "en", "gpu")), "dialogue.txt on WebGL")
+                if not any("renderer: accelerated" in line for line in p.console):
+                    raise Failed("the page did not draw through WebGL:\n" + "\n".join(p.console[-10:]))
+                native = run.native(dialogue, "en", "dialogue-en")
+                shown = []
+                for shot in ("start.png", "dialogue.png"):
+                    mine = save(p, "/shots/" + shot, work / "browser" / f"webgl-{shot}")
+                    shown.append(f"{shot} {run.compare(mine, native / shot, WEBGL)}")
+                return "; ".join(shown)
+            finally:
+                fresh.close()
 
         run.check("webgl: drawn through WebGL as on the desktop", webgl)
     finally:
