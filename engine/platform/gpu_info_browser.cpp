@@ -2,6 +2,7 @@
 // unmasked (WEBGL_debug_renderer_info) where it lets a page have it.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,7 @@ std::string glRendererName(SDL_Renderer* r) {
   return take(webgl_renderer_name(1));
 }
 
-bool softwareFramebufferFillsHighDpi() { return false; }
+// SDL makes it a pixel per point of the page: enough only where a point is a pixel.
+bool softwareFramebufferFillsHighDpi() { return emscripten_get_device_pixel_ratio() <= 1.0; }
 
 }  // namespace eng
