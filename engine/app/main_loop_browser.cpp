@@ -1,7 +1,8 @@
-// The program in a web page: the page's animation frames drive the frames (a hidden
-// page gets none, so the game rests; a step not yet due lets one pass), the data folder is kept in IndexedDB, and the
-// page's life (hidden, frozen, shown again) reaches the game as pause and resume, sound
-// starts with the first tap, and typing goes through a text field of the page.
+// The program in a web page. The page's animation frames drive the frames (a hidden
+// page gets none, so the game rests; one that comes before the next step is due passes).
+// The data folder is kept in IndexedDB; the page's life (hidden, frozen, shown again)
+// reaches the game as pause and resume; sound starts with the first tap; typing goes
+// through a text field of the page.
 //
 // A scripted run (?script=... in the page's address, see tools/web/shell.html) steps
 // game time by fixed 1/60 s frames like a headless run, as many per animation frame as
