@@ -78,6 +78,9 @@ class Pop6_MicrowaveOven : public PopBase {
   static constexpr int kPowerSettings = 5;
   static constexpr int kTimeSettings = 9;
   static constexpr float kTurnSeconds = 0.1f;
+  // How long the timer stays on a setting after its turn before it starts to run
+  // back: longer than the pause of a player who taps about once a second.
+  static constexpr float kHoldSeconds = 1.1f;
   static constexpr float kRestAngle = 359.9f;
   static float PowerAngle(int setting) { return 90.0f - 45.0f * float(setting); }
   static constexpr std::array<float, kTimeSettings> kTimeAngles{kRestAngle, -30, -45, -80, -110, -140, -185, -210, -270};

@@ -46,17 +46,22 @@ void Pop6_MicrowaveOven::Btn_TimeClick() {
     m_right = true;
     for (eng::Image* k : m_ItemImages) level::SetTappable(k, false);
   }
+  // A new tap also calls off a run-back that is waiting or under way.
   eng::ui::kill(knob);
   int setting = m_myKey[1];
   eng::ui::rotate(knob, m_rotate[size_t(setting)], kTurnSeconds, eng::RotateMode::Shortest)->onComplete([this, setting] { RunBack(setting); });
 }
 
-// The timer ticks back to rest counter-clockwise, the way it was wound, over the
-// setting's seconds; the oven has cooked when it gets there.
+// The timer holds its setting while the player is still winding it, so each tap
+// is seen to count; once the taps stop for kHoldSeconds it ticks back to rest
+// counter-clockwise, the way it was wound, over the setting's seconds. The oven
+// has cooked when it gets there.
 void Pop6_MicrowaveOven::RunBack(int setting) {
   eng::RectTransform* knob = m_ItemTrans[1];
   if (!knob) return;
-  eng::ui::rotate(knob, kRestAngle, float(m_time[size_t(setting)]), eng::RotateMode::Beyond360)->onComplete([this] { Cooked(); });
+  eng::ui::rotate(knob, kRestAngle, float(m_time[size_t(setting)]), eng::RotateMode::Beyond360)
+      ->setDelay(kHoldSeconds)
+      ->onComplete([this] { Cooked(); });
 }
 
 void Pop6_MicrowaveOven::Cooked() {
