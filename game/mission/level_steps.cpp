@@ -30,6 +30,18 @@ bool Needs(MissionBase* mission, const std::string& name) {
   return bag && bag->IsSelect(name);
 }
 
+ItemInfoPtr Held(MissionBase* mission, const std::string& name) {
+  Window_Bag* bag = Bag(mission);
+  BagItem* slot = nullptr;
+  if (!bag || !bag->HasItem(name, slot) || !slot) return nullptr;
+  return slot->m_Info();
+}
+
+void Repaint(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite) {
+  if (!sprite) return;
+  if (ItemInfoPtr info = Held(mission, name)) info->m_Sprite = sprite;
+}
+
 void Keep(MissionBase* mission) {
   if (Window_Bag* bag = Bag(mission)) bag->UseItem(false);
 }

@@ -29,6 +29,11 @@ ItemInfoPtr Give(MissionBase* mission, const std::string& name, ItemType type, c
                  const eng::SpritePtr& bigSprite = nullptr);
 // needs N selected: true only when exactly N (case-sensitive) is selected.
 bool Needs(MissionBase* mission, const std::string& name);
+// The bag's record of the item named `name`, or null when the bag does not hold it.
+ItemInfoPtr Held(MissionBase* mission, const std::string& name);
+// Gives the held item `name` a new bag icon (the item changed: broken, filled in).
+// Nothing happens when the bag does not hold it or the sprite is missing.
+void Repaint(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite);
 // Deselects the selected item; it stays in the bag.
 void Keep(MissionBase* mission);
 // Deselects the selected item and removes it from the bag.
