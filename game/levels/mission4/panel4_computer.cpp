@@ -11,6 +11,7 @@ void Panel4_Computer::Btn_OpenComputer() {
   level::Fade(m_PlaceHolderText, 0.5f, 0.5f, false);
   level::SetTappable(m_LoginText, true);
   level::SetTappable(m_LoginTrigger, true);
+  if (m_Mission) level::MirrorShow(m_Mission->m_ComputerOnImage);
 }
 
 // Any change of the typed text takes back the red of a wrong attempt.
@@ -30,6 +31,7 @@ void Panel4_Computer::Btn_Login() {
   level::ShowTappable(m_MusicImage);
   level::SetTappable(m_LoginText, false);
   level::SetTappable(m_LoginTrigger, false);
+  if (m_Mission) level::MirrorShow(m_Mission->m_ComputerMusicImage);
 }
 
 namespace {
@@ -43,6 +45,7 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Panel4_Computer, m_LoginInput)
       LEVEL_FIELD(Panel4_Computer, m_LoginText)
       LEVEL_FIELD(Panel4_Computer, m_PlaceHolderText)
+      LEVEL_FIELD(Panel4_Computer, m_Mission)
       LEVEL_METHOD(Panel4_Computer, Btn_OpenComputer)
       LEVEL_METHOD(Panel4_Computer, Btn_ValueChanged)
       LEVEL_METHOD(Panel4_Computer, Btn_Login);
