@@ -6,8 +6,11 @@ from authoring import FULL, HIDDEN, Level, at, click, node
 
 L = Level(5)
 
-# The colours a block of the left drawer's lock steps through, in order (index 0 first).
+# The colours a block of the left drawer's lock steps through, in order (index 0 first), and the
+# symbol each colour carries, so the answer reads from shapes too: red heart, yellow star, blue drop,
+# green leaf (the niche's blocks show the same).
 BLOCK_COLORS = [[0.85, 0.28, 0.23, 1], [0.95, 0.76, 0.19, 1], [0.25, 0.5, 0.82, 1], [0.3, 0.67, 0.33, 1]]
+BLOCK_SYMBOLS = ["symbol_heart", "symbol_star", "symbol_drop", "symbol_leaf"]
 FLAG_X = [190 + 63 * i for i in range(13)]  # flag poles of the painting view
 WHEEL_X = [95 + 110 * i for i in range(4)]  # wheel centres on the right drawer's plate (520 x 340)
 
@@ -66,10 +69,14 @@ def table_panel():
 
 def left_lock():
     W, H = 660, 380
+    symbol = {"pos": [0, 3], "size": [60, 60]}  # on the block's face, above its lower bevel
     blocks = [node(f"Block{i}", at(40 + 152 * i, 96, 124, 124, W, H), [L.img("block", ray=True, color=BLOCK_COLORS[0])],
+                   children=[node("Symbol", symbol, [L.img(BLOCK_SYMBOLS[0])])],
                    events=[click("Pop5_TableLeft.Btn_ColorClick", i)]) for i in range(4)]
     script = {"type": "Pop5_TableLeft", "m_BlockImages": [f"LeftLockPop/Card/Block{i}" for i in range(4)],
-              "m_BlockColors": BLOCK_COLORS, "m_PanelTable": "TablePanel"}
+              "m_BlockSymbols": [f"LeftLockPop/Card/Block{i}/Symbol" for i in range(4)],
+              "m_BlockColors": BLOCK_COLORS, "m_SymbolSprites": [L.sprite(n) for n in BLOCK_SYMBOLS],
+              "m_PanelTable": "TablePanel"}
     return L.pop("LeftLockPop", "colour_lock", (W, H), script, blocks)
 
 
