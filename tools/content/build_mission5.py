@@ -15,8 +15,19 @@ FLAG_X = [190 + 63 * i for i in range(13)]  # flag poles of the painting view
 WHEEL_X = [95 + 110 * i for i in range(4)]  # wheel centres on the right drawer's plate (520 x 340)
 
 
+# The painting view drawn into the room: paint-view point (x, y) lands on (ROOM_PAINT_AT + ROOM_PAINT_SCALE * (x, y)).
+ROOM_PAINT_AT, ROOM_PAINT_SCALE = (355.2, 49.85), 0.405
+
+
+def room_flags():
+    """The rail's flags as the room shows them, raised and lowered with the painting view's (the same art, smaller)."""
+    (ox, oy), k = ROOM_PAINT_AT, ROOM_PAINT_SCALE
+    return [node(f"Flag{i}", at(ox + k * (x - 14), oy + k * 448, k * 60, k * 204), [L.img("flag_up", HIDDEN)])
+            for i, x in enumerate(FLAG_X)]
+
+
 def room():
-    return L.view_node("Room", "room", [
+    return L.view_node("Room", "room", room_flags() + [
         L.layer("Book", "room_book"), L.layer("Paint", "room_paint"), L.layer("PaintGlass", "room_paint_glass"),
         L.layer("TableGlass", "room_glass", visible=True),
         L.layer("LeftOpen", "room_left_open"), L.layer("RightOpen", "room_right_open"),
@@ -96,6 +107,7 @@ def mission():
               "m_BookImage": "Room/Book", "m_PaintImage": "Room/Paint", "m_PaintGlassImage": "Room/PaintGlass",
               "m_TableGlassImage": "Room/TableGlass", "m_LeftTableImage": "Room/LeftOpen",
               "m_RightTableImage": "Room/RightOpen", "m_DoorImage": "Room/DoorOpen", "m_HandleImage": "Room/Handle",
+              "m_RoomFlagImages": [f"Room/Flag{i}" for i in range(13)],
               "m_TipSprites": [L.sprite(f"tip_{i}") for i in range(1, 5)],
               "m_CombiInfos": [], "m_SplitInfos": [], "m_BagPopInfos": [], "m_ChatDatas": [chat]}
     return L.mission(script, [room(), shelf_panel(), paint_panel(), table_panel(), left_lock(), right_lock()])

@@ -42,6 +42,7 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Mission5, m_RightTableImage)
       LEVEL_FIELD(Mission5, m_DoorImage)
       LEVEL_FIELD(Mission5, m_HandleImage)
+      LEVEL_FIELD(Mission5, m_RoomFlagImages)
       LEVEL_METHOD(Mission5, Btn_OpenDoor);
   return true;
 }();

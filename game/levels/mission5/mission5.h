@@ -24,6 +24,7 @@ class Mission5 : public MissionBase {
   eng::Image* m_RightTableImage = nullptr;
   eng::Image* m_DoorImage = nullptr;
   eng::Image* m_HandleImage = nullptr;
+  std::vector<eng::Image*> m_RoomFlagImages;  // the rail's flags as the room shows them
   void Btn_OpenDoor();
 
  private:
