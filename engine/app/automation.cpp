@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -704,6 +706,12 @@ void step() {
     s.done = true;
     app::requestQuit(s.exit);
   }
+}
+
+float quietFor() {
+  if (!s.active || s.done) return std::numeric_limits<float>::infinity();
+  if (s.untilTime >= 0 && !s.releasePending && s.dragIndex >= s.dragPath.size()) return std::max(s.untilTime - time::now(), 0.0f);
+  return 0;
 }
 
 void reset() {

@@ -14,6 +14,7 @@ namespace {
 struct State {
   bool initialized = false;
   bool inFrame = false;
+  bool prepared = false;  // the frame ended (ImGui::Render) and waits to be drawn
   bool fontDataReleased = false;
   bool textFontWanted = false;  // needFont() was called
   bool textFontBuilt = false;   // the atlas holds the text font, not the placeholder
@@ -122,6 +123,7 @@ void newFrame() {
   State& s = st();
   if (!s.initialized) return;
   if (s.inFrame) ImGui::EndFrame();  // the previous frame was never rendered
+  s.prepared = false;
   if (s.textFontWanted && !s.textFontBuilt) {
     // Swap the placeholder for the text font; the backend uploads the new atlas below.
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
@@ -148,11 +150,21 @@ void newFrame() {
   s.inFrame = true;
 }
 
+bool prepare() {
+  State& s = st();
+  if (!s.initialized || !s.inFrame) return false;
+  if (!s.prepared) {
+    ImGui::Render();
+    s.prepared = true;
+  }
+  return ImGui::GetDrawData()->TotalVtxCount > 0;
+}
+
 bool render() {
   State& s = st();
   if (!s.initialized || !s.inFrame) return false;
-  ImGui::Render();
-  const bool drew = ImGui::GetDrawData()->TotalVtxCount > 0;
+  const bool drew = prepare();
+  s.prepared = false;
   if (!s.textFontBuilt && ImGui::GetDrawData()->TotalVtxCount > 0) {
     // Something drew without asking for the font first: it gets it from the next frame on.
     log::debug("imgui: drawn before needFont(); the text font follows next frame");
@@ -183,6 +195,7 @@ void shutdown() {
   ImGui::DestroyContext();
   s.initialized = false;
   s.inFrame = false;
+  s.prepared = false;
   s.textFontWanted = false;
   s.textFontBuilt = false;
 }

@@ -48,8 +48,11 @@ void processEvent(const SDL_Event& event);
 // Starts a GUI frame (ImGui calls may follow until render()).
 void newFrame();
 
-// Ends the frame and draws it into the current SDL_Renderer target; true when
-// anything was drawn.
+// Ends the frame without drawing it yet; true when it will draw anything.
+// Lets the caller know before it draws what lies under the GUI.
+bool prepare();
+// Ends the frame (unless prepare() did) and draws it into the current
+// SDL_Renderer target; true when anything was drawn.
 bool render();
 
 // ImGui wants the pointer (hovering or dragging a GUI window): the engine

@@ -83,6 +83,7 @@ class Texture {
   bool dirtyAll_ = true;
   int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;  // dirty rectangle, exclusive max
   bool dirty_ = true;
+  bool swapRB_ = false;  // the device texture has red and blue the other way round
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
