@@ -142,6 +142,7 @@ void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(f
 void stepFrame(float dt) {
   time::advance(dt);
   web::poll();
+  pollOpenUrls();
   scene::runStartsAndUpdates();
   routines::tick();
   tween::update(dt);

@@ -564,6 +564,16 @@ bool exec(const Line& L) {
     log::info("automation: " + restAfter(L.text, 1));
     return true;
   }
+  if (cmd == "url-opener") {
+    // Scripts record addresses instead of opening them; this says what the system answers.
+    if (!need(2, "url-opener ok|fail")) return false;
+    if (w[1] != "ok" && w[1] != "fail") {
+      fail("url-opener: ok or fail, not '" + w[1] + "'");
+      return false;
+    }
+    setRecordedUrlsOpen(w[1] == "ok");
+    return true;
+  }
   auto it = commands().find(cmd);
   if (it != commands().end()) {
     std::vector<std::string> next;

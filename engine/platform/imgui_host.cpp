@@ -22,6 +22,7 @@ struct State {
   int faceIndex = 2;
   float fontSize = 18.0f;
   ImVector<ImWchar> ranges;  // must outlive the atlas build
+  std::string extraText;     // addGlyphs(): characters the ranges may lack
   bool simulated = false;
   ImVec2 simPos;
   bool simDown = false;
@@ -51,6 +52,7 @@ void addFonts(State& s) {
   builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
   static const ImWchar extra[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF, 0};  // punctuation, arrows, circled digits, shapes
   builder.AddRanges(extra);
+  if (!s.extraText.empty()) builder.AddText(s.extraText.c_str());
   s.ranges.clear();
   builder.BuildRanges(&s.ranges);
   ImFontConfig cfg;
@@ -111,6 +113,13 @@ bool init(SDL_Window* window, SDL_Renderer* renderer) {
 }
 
 void needFont() { st().textFontWanted = true; }
+
+void addGlyphs(const std::string& utf8) {
+  State& s = st();
+  if (utf8.empty() || s.extraText.find(utf8) != std::string::npos) return;
+  s.extraText += utf8;
+  if (s.textFontBuilt && !s.fontPath.empty()) s.textFontBuilt = false;  // rebuilt when next wanted
+}
 bool fontBuilt() { return st().initialized && st().textFontBuilt; }
 
 bool initialized() { return st().initialized; }

@@ -39,6 +39,9 @@ bool initialized();
 
 // GUI text is about to be drawn: build the text font at the next newFrame().
 void needFont();
+// Characters that GUI text will need beyond the ranges above (a Korean label): the
+// font gets them too (rebuilt at the next newFrame() if it is already built).
+void addGlyphs(const std::string& utf8);
 // The atlas holds the text font (or the built-in one was chosen with setFont("")).
 bool fontBuilt();
 

@@ -873,13 +873,14 @@ void Text::draw(Renderer& r) {
   p.boxW = lr.w * scale;
   p.boxH = lr.h * scale;
   p.align = textr::Align(int(alignment_));
-  p.wrap = wrap_;
+  p.wrap = wrap_ && !keepEnd_;
   p.lineSpacing = lineSpacing_;
   p.color = {color_.r, color_.g, color_.b, 1};
   p.boldAll = bold_;
-  char kb[160];
-  std::snprintf(kb, sizeof kb, "|%.2f|%.1f|%.1f|%d|%d|%d|%.2f|%.3f,%.3f,%.3f|%d", p.fontPx, p.boxW, p.boxH, int(alignment_), wrap_,
-                richText_, lineSpacing_, color_.r, color_.g, color_.b, bold_);
+  p.visibleChars = visibleCharacters_;
+  char kb[192];
+  std::snprintf(kb, sizeof kb, "|%.2f|%.1f|%.1f|%d|%d|%d|%.2f|%.3f,%.3f,%.3f|%d|%d|%d", p.fontPx, p.boxW, p.boxH, int(alignment_), wrap_,
+                richText_, lineSpacing_, color_.r, color_.g, color_.b, bold_, visibleCharacters_, keepEnd_);
   std::string key = text_ + kb;
   if (!cache_ || cache_->key != key) {
     if (!cache_) cache_ = std::make_unique<Cache>();
@@ -898,11 +899,22 @@ void Text::draw(Renderer& r) {
   }
   if (!cache_->tex) return;
   // Surface pixels -> local units, measured from the box's top-left corner.
-  float x0 = lr.x + cache_->x / scale, y1 = lr.y + lr.h - cache_->y / scale;
+  int sx = cache_->x;
+  // Wider than its box: the end of the line is what the player typed last.
+  if (keepEnd_ && float(cache_->w) > p.boxW) sx = int(std::floor(p.boxW)) - cache_->w;
+  float x0 = lr.x + sx / scale, y1 = lr.y + lr.h - cache_->y / scale;
   float x1 = x0 + cache_->w / scale, y0 = y1 - cache_->h / scale;
   Affine m = rt->localToWorld();
   Vec2 q[4] = {m.apply({x0, y0}), m.apply({x0, y1}), m.apply({x1, y1}), m.apply({x1, y0})};
+  if (!keepEnd_) {
+    r.drawTexture(cache_->tex, q, {1, 1, 1, color_.a});
+    return;
+  }
+  // Cut at the box's left and right edges; glyphs taller than the box keep their tops and tails.
+  Vec2 a = m.apply({lr.x, std::min(lr.y, y0)}), b = m.apply({lr.x + lr.w, std::max(lr.y + lr.h, y1)});
+  r.pushClip({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
   r.drawTexture(cache_->tex, q, {1, 1, 1, color_.a});
+  r.popClip();
 }
 
 // ---------------------------------------------------------------- textures

@@ -30,9 +30,14 @@ class Window_Chat : public WindowBase {
   void OpenWindow(const ChatDatas& datas, Action FinishedCallBack);
   void Btn_ContentClick();
   void SetContentText();
+  void update() override;
+  // The rectangle banner lies over the dialogue: a line waits under it, and starts
+  // or goes on typing when it closes.
+  bool Covered() const;
 
  private:
   eng::Routine DelayStart();
+  bool m_typingHeld = false;
   eng::TweenPtr m_CursorTween;
   eng::TweenPtr m_TypeTween;
 };
