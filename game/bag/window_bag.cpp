@@ -45,11 +45,9 @@ bool BagItem::OpensView() const {
   }
 }
 
-// Item records change while in the bag (a camera becomes openable, a card gets
-// scraps laid on it), so the badge and the icon follow the record every frame
-// rather than a notification.
+// Item records change type while in the bag (a camera becomes openable), so the
+// badge follows the record every frame rather than a notification.
 void BagItem::update() {
-  if (m_Icon && m_Info_ && m_Icon->sprite() != m_Info_->m_Sprite) m_Icon->setSprite(m_Info_->m_Sprite);
   if (!m_Badge) return;
   bool on = OpensView();
   if (m_Badge->gameObject()->activeSelf() != on) m_Badge->gameObject()->setActive(on);

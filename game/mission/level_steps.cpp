@@ -30,24 +30,20 @@ bool Needs(MissionBase* mission, const std::string& name) {
   return bag && bag->IsSelect(name);
 }
 
-ItemInfoPtr Held(MissionBase* mission, const std::string& name) {
-  Window_Bag* bag = Bag(mission);
-  BagItem* slot = nullptr;
-  if (!bag || !bag->HasItem(name, slot) || !slot) return nullptr;
-  return slot->m_Info();
-}
-
-void Repaint(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite) {
-  if (!sprite) return;
-  if (ItemInfoPtr info = Held(mission, name)) info->m_Sprite = sprite;
-}
-
 void Keep(MissionBase* mission) {
   if (Window_Bag* bag = Bag(mission)) bag->UseItem(false);
 }
 
 void Consume(MissionBase* mission) {
   if (Window_Bag* bag = Bag(mission)) bag->UseItem(true);
+}
+
+void SetItemSprite(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite) {
+  Window_Bag* bag = Bag(mission);
+  BagItem* item = nullptr;
+  if (!bag || !sprite || !bag->HasItem(name, item) || !item->m_Info()) return;
+  item->m_Info()->m_Sprite = sprite;
+  item->Refresh(item->m_Info());
 }
 
 void Show(eng::Image* image) { Extension::ShowImage(image); }
@@ -77,6 +73,23 @@ void Tint(eng::Text* text, eng::Color c) {
   if (!text) return;
   c.a = text->alpha();
   text->setColor(c);
+}
+
+namespace {
+eng::Graphic* RejectMark(eng::InputField* field) {
+  eng::GameObject* mark = field ? field->gameObject()->findChild(kRejectMark) : nullptr;
+  return mark ? mark->getComponent<eng::Graphic>() : nullptr;
+}
+}  // namespace
+
+void Reject(eng::InputField* field, eng::Text* text, eng::Color red) {
+  Tint(text, red);
+  MirrorShow(RejectMark(field));
+}
+
+void Retype(eng::InputField* field, eng::Text* text, eng::Color normal) {
+  Tint(text, normal);
+  MirrorHide(RejectMark(field));
 }
 
 std::string Lower(std::string s) {

@@ -2,7 +2,7 @@
 """Writes level 4's template, content/Prefabs/Missions/Mission4.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission4.md).
 Run from the repository root."""
-from authoring import CLEAR, HIDDEN, Level, at, click, node, text
+from authoring import CLEAR, HIDDEN, Level, at, click, node, reject_mark, text
 
 L = Level(4)
 
@@ -34,6 +34,8 @@ def login_input():
     return node("LoginInput", box, [field], [
         node("Placeholder", inner, [text(PASSWORD_HINT, 30, "#e8ecff00", bold=True, raycastTarget=False)]),
         node("Text", inner, [text("", 32, "#ffffff", bold=True, raycastTarget=False)]),
+        # A refused password is crossed as well as red, inside the field's right end.
+        reject_mark(size=40, offset=(-26, -27)),
     ], events=[{"on": "valueChanged", "call": "Panel4_Computer.Btn_ValueChanged", "target": "ComputerPanel"}])
 
 

@@ -5,7 +5,7 @@
 void BagPop1_Camera::Btn_BrokenCamera() {
   if (!level::Needs(m_Mission, "Hammer")) return;
   level::Keep(m_Mission);
-  level::Repaint(m_Mission, m_BagItemName(), m_BrokenSprite);
+  level::SetItemSprite(m_Mission, m_BagItemName(), m_BrokenSprite);
   level::Hide(m_CameraImage);
   level::Show(m_CameraBrokenImage);
   level::ShowTappable(m_PaperImage);

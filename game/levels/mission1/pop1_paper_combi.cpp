@@ -17,7 +17,7 @@ void Pop1_PaperCombi::onPointerClick(const eng::PointerEvent&) {
   size_t mask = size_t(1) << laid;
   for (size_t i = 0; i < m_PaperImages.size(); ++i)
     if (level::Shown(m_PaperImages[i])) mask |= size_t(1) << i;
-  level::Repaint(m_MissionBase(), m_BagItemName(), m_CardSprites[mask]);
+  level::SetItemSprite(m_MissionBase(), m_BagItemName(), m_CardSprites[mask]);
 }
 
 namespace {

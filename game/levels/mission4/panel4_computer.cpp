@@ -14,16 +14,14 @@ void Panel4_Computer::Btn_OpenComputer() {
   if (m_Mission) level::MirrorShow(m_Mission->m_ComputerOnImage);
 }
 
-// Any change of the typed text takes back the red of a wrong attempt.
-void Panel4_Computer::Btn_ValueChanged() {
-  if (m_LoginText) m_LoginText->setColor(eng::Color::white());
-}
+// Any change of the typed text takes back the red (and the cross) of a wrong attempt.
+void Panel4_Computer::Btn_ValueChanged() { level::Retype(m_LoginInput, m_LoginText, eng::Color::white()); }
 
 void Panel4_Computer::Btn_Login() {
   std::string typed = level::Lower(m_LoginInput ? m_LoginInput->text() : std::string());
   if (typed != kPassword) {
-    // The text stays as typed, in red, until the player changes it.
-    if (m_LoginText) m_LoginText->setColor({1, 0, 0, 1});
+    // The text stays as typed, in red and crossed out, until the player changes it.
+    level::Reject(m_LoginInput, m_LoginText, {1, 0, 0, 1});
     return;
   }
   level::Fade(m_LoginText, 0, 1);

@@ -5,7 +5,7 @@
 void BagPop6_Box::Btn_OpenBox() {
   if (!level::Needs(m_Mission, "Key")) return;
   level::Consume(m_Mission);
-  level::Repaint(m_Mission, m_BagItemName(), m_OpenSprite);
+  level::SetItemSprite(m_Mission, m_BagItemName(), m_OpenSprite);
   level::Show(m_OpenImage);
   level::SetTappable(m_CloseImage, false);
 }

@@ -5,7 +5,7 @@
 void BagPop6_Meat::Btn_CutMeat() {
   if (!level::Needs(m_Mission, "Knife")) return;
   level::Consume(m_Mission);
-  level::Repaint(m_Mission, m_BagItemName(), m_CutSprite);
+  level::SetItemSprite(m_Mission, m_BagItemName(), m_CutSprite);
   level::SetTappable(m_MeatImage, false);
   level::Show(m_MeatSplitImage);
   level::ShowTappable(m_KeyImage);
