@@ -23,6 +23,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/navigation.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/imgui_host.h"
@@ -140,6 +141,7 @@ void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(f
 void stepFrame(float dt) {
   time::advance(dt);
   web::poll();
+  nav::update(dt);
   scene::runStartsAndUpdates();
   routines::tick();
   tween::update(dt);
@@ -197,9 +199,22 @@ void handleEvent(const SDL_Event& e) {
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         break;
       }
-      input::key(int(k), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+      input::key(int(k), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0,
+                 (e.key.keysym.mod & KMOD_ALT) != 0);
       break;
     }
+    case SDL_KEYUP:
+      // Releases reach the navigation layer even while a GUI window has the keyboard,
+      // so nothing stays held.
+      input::keyUp(int(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+      break;
+    case SDL_CONTROLLERDEVICEADDED: nav::controllerAdded(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: nav::controllerRemoved(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      nav::controllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: nav::controllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->refreshSize();
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) scene::deliverPause(true);
@@ -326,10 +341,16 @@ int run(int argc, char** argv, const AppInfo& info) {
 
   bool headless = opts_.headless;
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  // A scripted or headless run has no focused window; its controllers (the tests'
+  // virtual ones) must still be heard.
+  if (headless || !opts_.script.empty()) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return 1;
   }
+  // Game controllers are optional: without the subsystem the keyboard still navigates.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::warning(std::string("game controllers unavailable: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
   dataDir_ = prepareDataDir();
   log::setFile(dataPath("log.txt"));
@@ -419,7 +440,9 @@ int run(int argc, char** argv, const AppInfo& info) {
         ImGui::EndFrame();
       }
     } else {
-      bool busy = events || tween::playingCount() > 0 || routines::count() > 0 || ads::videoPlaying() || input::pointerHeld() ||
+      // A held direction repeats and a held button moves what it holds: frames keep coming.
+      bool navHeld = nav::heldDirection() != Vec2{} || nav::held(nav::Action::Activate);
+      bool busy = events || navHeld || tween::playingCount() > 0 || routines::count() > 0 || ads::videoPlaying() || input::pointerHeld() ||
                   InputField::focusedField() != nullptr;
       idleFrames = busy ? 0 : idleFrames + 1;
       bool stale = std::chrono::steady_clock::now() - lastDraw > std::chrono::milliseconds(500);
@@ -439,6 +462,7 @@ int run(int argc, char** argv, const AppInfo& info) {
   GameObject::destroyAll();
   res::clearCache();
   imgui::shutdown();
+  nav::shutdown();
   audio::shutdown();
   web::shutdown();
   textr::shutdown();

@@ -60,6 +60,8 @@ def main_scene():
                  "components": [image("Sprites/Common/ripple_0", ray=False),
                                 {"type": "PlayFrameBySprites", "m_SpriteList": ripple, "m_PlayType": "None", "m_EndType": "Disable",
                                  "m_PlaySpd": 0.05}]},
+                # The focus ring of the keyboard and game controllers, over everything.
+                {"name": "FocusNavigator", "rect": FULL, "components": [{"type": "FocusNavigator"}]},
             ]},
         ],
     }
@@ -89,7 +91,7 @@ def start_window():
             ]},
             # The pulse fades this glow in and out behind the solid button: an invitation to tap.
             {"name": "StartGlow", "rect": rect((0, -296), (340, 170)), "components": [image("Sprites/Window_Start/start_glow", color="#ffffff33", ray=False)]},
-            {"name": "Start", "rect": rect((0, -296), (230, 97)), "components": [image("Sprites/Window_Start/start_button")],
+            {"name": "Start", "rect": rect((0, -296), (230, 97)), "components": [image("Sprites/Window_Start/start_button"), {"type": "FocusFirst"}],
              "events": [{"on": "click", "call": "Window_Start.Btn_MissionClick"}]},
             button("Pre", "Sprites/Window_Start/arrow_left", (-424, 12), (90, 126), "Window_Start.Btn_Pre"),
             button("Next", "Sprites/Window_Start/arrow_right", (424, 12), (90, 126), "Window_Start.Btn_Next"),
