@@ -7,9 +7,13 @@
 //   pad press BUTTON | pad release BUTTON | pad BUTTON   (press, then release two frames later)
 //   pad stick X Y                                        (left stick, -1..1, y up)
 // BUTTON: a b x y back guide start lstick rstick lb rb up down left right
+//
+// "nav-with keys|pad" and "nav ACTION [N]" let one script play with either device.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -114,8 +118,43 @@ bool padCommand(const std::vector<std::string>& w, const std::string&, std::vect
   return true;
 }
 
+// nav ACTION [N]: a navigation action from the device "nav-with" chose, as its
+// real key or button events: Tab, Shift+Tab, the arrows, Enter, Escape; or the
+// pad's shoulders, d-pad, A and B.
+bool navWithPad = false;
+
+bool navWithCommand(const std::vector<std::string>& w, const std::string&, std::vector<std::string>&, std::string& error) {
+  if (w.size() < 2 || (w[1] != "keys" && w[1] != "pad")) {
+    error = "usage: nav-with keys|pad";
+    return false;
+  }
+  navWithPad = w[1] == "pad";
+  return true;
+}
+
+bool navCommand(const std::vector<std::string>& w, const std::string&, std::vector<std::string>& next, std::string& error) {
+  static const struct {
+    const char *action, *key, *button;
+  } map[] = {{"next", "Tab", "rb"},     {"prev", "shift+Tab", "lb"}, {"up", "Up", "up"},         {"down", "Down", "down"},
+             {"left", "Left", "left"}, {"right", "Right", "right"},  {"activate", "Return", "a"}, {"back", "Escape", "b"}};
+  const std::string action = w.size() > 1 ? w[1] : "";
+  int times = w.size() > 2 ? std::atoi(w[2].c_str()) : 1;
+  for (auto& m : map) {
+    if (action != m.action) continue;
+    for (int i = 0; i < std::max(times, 1); ++i) next.push_back(navWithPad ? std::string("pad ") + m.button : std::string("key ") + m.key);
+    return true;
+  }
+  error = "usage: nav next|prev|up|down|left|right|activate|back [TIMES]";
+  return false;
+}
+
 }  // namespace
 
-void automation::registerPadCommand() { registerCommand("pad", padCommand); }
+void automation::registerPadCommand() {
+  registerCommand("pad", padCommand);
+  registerCommand("nav-with", navWithCommand);
+  registerCommand("nav", navCommand);
+  navWithPad = false;
+}
 
 }  // namespace eng

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/assets/resources.h"
+#include "engine/app/automation.h"
 #include "engine/core/registry.h"
+#include "engine/platform/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/ads.h"
@@ -223,14 +225,29 @@ void FocusNavigator::Refresh() {
     m_TopGroup = topGroup;
     if (!now || now->group != topGroup) SetFocus(firstOf(topGroup));
   } else if (!now) {
-    SetFocus(firstOf(topGroup));
+    // The focused element went (a pick-up taken): the nearest one left in its view.
+    GameObject* nearest = nullptr;
+    float best = 0;
+    for (auto& it : m_Items) {
+      if (it.group != m_FocusGroup.get()) continue;
+      float d = (Centre(it.t) - m_FocusCentre).length();
+      if (!nearest || d < best) {
+        nearest = it.t.object;
+        best = d;
+      }
+    }
+    SetFocus(nearest ? nearest : firstOf(topGroup));
   }
 }
 
 void FocusNavigator::SetFocus(GameObject* g) {
   m_Focus = g;
   const Item* it = Find(g);
-  if (it) m_LastInGroup[it->group] = g;
+  if (it) {
+    m_LastInGroup[it->group] = g;
+    m_FocusGroup = it->group;
+    m_FocusCentre = Centre(it->t);
+  }
   std::erase_if(m_LastInGroup, [](auto& p) { return !p.second.get(); });
   // Typing ends where the focus leaves the field.
   if (InputField* f = InputField::focusedField(); f && (!it || it->t.handler != f->gameObject())) f->blur();
@@ -261,9 +278,10 @@ void FocusNavigator::Step(int dir) {
   SetFocus(m_Items[next].t.object);
 }
 
-// The nearest element in a direction: the distance from the focused element's edge to
-// the candidate's along the direction, plus twice the gap across it (none when they
-// overlap across, so elements in line win), the centres' offset across breaking ties.
+// The nearest element in a direction. Elements in line with the focused one (overlapping
+// it across the direction by half the narrower of the two) come first; among them, and
+// among the rest when none is in line, the distance from edge to edge along the
+// direction, plus twice the gap across and half the centres' offset across.
 void FocusNavigator::MoveTowards(Vec2 d) {
   const Item* cur = Find(m_Focus.get());
   if (!cur) {
@@ -273,6 +291,7 @@ void FocusNavigator::MoveTowards(Vec2 d) {
   Vec2 cc = Centre(cur->t);
   const Item* best = nullptr;
   float bestScore = 0;
+  bool bestInLine = false;
   bool horizontal = d.x != 0;
   for (auto& it : m_Items) {
     if (&it == cur) continue;
@@ -283,12 +302,15 @@ void FocusNavigator::MoveTowards(Vec2 d) {
                             : (d.y > 0 ? it.t.min.y - cur->t.max.y : cur->t.min.y - it.t.max.y);
     float lo = horizontal ? std::max(it.t.min.y, cur->t.min.y) : std::max(it.t.min.x, cur->t.min.x);
     float hi = horizontal ? std::min(it.t.max.y, cur->t.max.y) : std::min(it.t.max.x, cur->t.max.x);
-    float gap = std::max(0.0f, lo - hi);
+    float extent = horizontal ? std::min(it.t.max.y - it.t.min.y, cur->t.max.y - cur->t.min.y)
+                              : std::min(it.t.max.x - it.t.min.x, cur->t.max.x - cur->t.min.x);
+    bool inLine = hi - lo >= 0.5f * extent;
     float across = horizontal ? std::fabs(c.y - cc.y) : std::fabs(c.x - cc.x);
-    float score = std::max(edge, 0.0f) + 2 * gap + 0.1f * across;
-    if (!best || score < bestScore) {
+    float score = std::max(edge, 0.0f) + 2 * std::max(0.0f, lo - hi) + 0.5f * across;
+    if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
       best = &it;
       bestScore = score;
+      bestInLine = inLine;
     }
   }
   if (best) SetFocus(best->t.object);
@@ -352,6 +374,10 @@ void FocusNavigator::DrawRing() {
   bool on = m_Shown && Usable(g);
   if (ringGo->activeSelf() != on) ringGo->setActive(on);
   if (!on) return;
+  // Over everything: the confirmation box puts itself last when it opens.
+  GameObject* layer = gameObject();
+  while (layer->parent() && layer->parent()->parent()) layer = layer->parent();
+  if (layer->parent() && layer->siblingIndex() != int(layer->parent()->children().size()) - 1) layer->setAsLastSibling();
   Vec2 mn, mx;
   WorldBounds(g->rect(), mn, mx);
   RectTransform* local = ringGo->rect();
@@ -440,8 +466,30 @@ void FocusNavigator::OnNav(const nav::Event& e) {
   }
 }
 
+std::vector<GameObject*> FocusNavigator::TabOrder() {
+  Refresh();
+  std::vector<GameObject*> out;
+  for (auto& it : m_Items) out.push_back(it.t.object);
+  return out;
+}
+
 namespace {
+// focus-order: the elements a Tab goes through now, in order, written to the
+// log (the focused one marked), for writing scripts that play without a pointer.
+bool focusOrderCommand(const std::vector<std::string>&, const std::string&, std::vector<std::string>&, std::string& error) {
+  FocusNavigator* f = FocusNavigator::Instance();
+  if (!f) {
+    error = "no focus navigator in this scene";
+    return false;
+  }
+  std::string text = "focus order:";
+  for (GameObject* g : f->TabOrder()) text += std::string("\n  ") + (g == f->m_Focused() ? "> " : "  ") + g->path();
+  log::info(text);
+  return true;
+}
+
 const bool kRegistered = [] {
+  automation::registerCommand("focus-order", focusOrderCommand);
   TypeBuilder<FocusNavigator>("FocusNavigator")
       .field("m_MoveSpeed", &FocusNavigator::m_MoveSpeed)
       .field("m_RefreshSeconds", &FocusNavigator::m_RefreshSeconds)

@@ -41,6 +41,8 @@ class FocusNavigator : public eng::Component {
 
   // The element Back would tap now, or none.
   eng::GameObject* BackTarget() const;
+  // What Tab goes through now, in order.
+  std::vector<eng::GameObject*> TabOrder();
 
  private:
   struct Item {
@@ -74,6 +76,8 @@ class FocusNavigator : public eng::Component {
   std::vector<Item> m_Items;
   eng::Weak<eng::GameObject> m_Focus;
   eng::Weak<eng::GameObject> m_TopGroup;
+  eng::Weak<eng::GameObject> m_FocusGroup;  // the focused element's view, and where it was,
+  eng::Vec2 m_FocusCentre;                  // for when it goes
   std::map<eng::GameObject*, eng::Weak<eng::GameObject>> m_LastInGroup;  // where the focus was in each view
   std::vector<eng::Image*> m_Ring;  // outer dark frame, inner light frame
   eng::Image* m_Cursor = nullptr;   // where a held press is

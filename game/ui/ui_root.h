@@ -37,6 +37,7 @@ class UIRoot : public eng::Component {
   eng::GameObject* m_OtherCloseGo = nullptr;
   eng::GameObject* m_HelpBtnGo = nullptr;
   eng::GameObject* m_HomeBtnGo = nullptr;
+  eng::GameObject* m_SettingsBtnGo = nullptr;  // the settings, shown while a level is open
   eng::GraphicRaycaster* m_GraphicRaycast = nullptr;
   eng::Canvas* m_Canvas() const { return m_Canvas_; }
 
@@ -72,6 +73,9 @@ class UIRoot : public eng::Component {
   void CongratulationNoCallback();
   void ShowNoAdConfirm(Action callBack);
 
+  // The settings window from a level's screen.
+  void Btn_ShowSettings();
+
   // Hints.
   void Btn_ShowTip();
   void SelectFreeTip();
@@ -82,6 +86,7 @@ class UIRoot : public eng::Component {
 
  private:
   void flashMask();
+  void SpeakBox();
   static inline UIRoot* s_Instance = nullptr;
   eng::Canvas* m_Canvas_ = nullptr;
   eng::RectTransform* m_ClickEffectTrans = nullptr;

@@ -23,6 +23,7 @@ class Window_Chat : public WindowBase {
   int m_chacaterIndex = 1;
   bool m_isTypeWord = false;
   bool m_isBegin = false;
+  bool m_WaitVoice = false;  // read aloud: a tap came while the line was still spoken
   Action m_FinishedCallBack;
 
   void Init(WindowManager* manager, WindowName name) override;
@@ -30,8 +31,10 @@ class Window_Chat : public WindowBase {
   void OpenWindow(const ChatDatas& datas, Action FinishedCallBack);
   void Btn_ContentClick();
   void SetContentText();
+  void update() override;
 
  private:
+  void NextLine();  // the next line, or the end of the script
   eng::Routine DelayStart();
   eng::TweenPtr m_CursorTween;
   eng::TweenPtr m_TypeTween;
