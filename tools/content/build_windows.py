@@ -72,6 +72,8 @@ def tip_button(name, x, call, move_x):
     """A hint choice whose label follows the text size; the button grows (and moves
     aside, move_x per 100 %) to hold it."""
     b = button(name, "Sprites/Window_Tips/btn_tip", (x, -20), (300, 90), call, label="", label_size=30)
+    if name == "Free":
+        b["components"].append({"type": "FocusFirst"})  # where a key or a pad starts in this window
     text_scaled(b["children"][0])
     return text_scaled(b, grow=(60, 60), move=(move_x, 0))
 
@@ -142,6 +144,7 @@ def settings():
     children = [{"name": "Title", "rect": rect((0, 196), (500, 60)),
                  "components": [text("", 36, INK, bold=True), {"type": "LocalText", "m_ID": "500"}]}]
     children += row("Sound", rows_y[0], "501", [(call + "Btn_Sound", 1, "505"), (call + "Btn_Sound", 0, "506")])
+    children[2]["components"].append({"type": "FocusFirst"})  # keys and pads start on the first choice, not on the close button
     children += row("Speed", rows_y[1], "502", [(call + "Btn_Speed", 0, "507"), (call + "Btn_Speed", 1, "508"), (call + "Btn_Speed", 2, "509")])
     children += row("Read", rows_y[2], "503", [(call + "Btn_ReadAloud", 0, "506"), (call + "Btn_ReadAloud", 1, "505")])
     # Each size reads at its own size.

@@ -1,7 +1,7 @@
-// The automation's game controller: "pad attach" plugs in one of SDL's virtual
-// joysticks as a game controller, and its buttons and stick are worked from the
-// script. Its events come through SDL's queue like a real pad's, hot-plug
-// included, so the game hears it exactly as it hears hardware.
+// The automation's input devices beyond the pointer. "pad attach" plugs in a
+// virtual game controller (engine/input/virtual_pad.h) whose buttons and stick
+// the script works; its events come through SDL's queue like a real pad's,
+// hot-plug included, so the game hears it exactly as it hears hardware.
 //
 //   pad attach | pad detach
 //   pad press BUTTON | pad release BUTTON | pad BUTTON   (press, then release two frames later)
@@ -18,11 +18,16 @@
 #include <string>
 
 #include "engine/app/automation.h"
+#include "engine/input/virtual_pad.h"
 
 namespace eng {
 namespace {
 
-SDL_Joystick* pad_ = nullptr;
+// Never destroyed: SDL is gone by the time statics are.
+input::VirtualPad& pad() {
+  static auto* p = new input::VirtualPad;
+  return *p;
+}
 
 bool buttonFromName(const std::string& n, int& b) {
   static const char* names[] = {"a", "b", "x", "y", "back", "guide", "start", "lstick", "rstick", "lb", "rb", "up", "down", "left", "right"};
@@ -34,46 +39,6 @@ bool buttonFromName(const std::string& n, int& b) {
   return false;
 }
 
-bool attach(std::string& error) {
-  if (pad_) {
-    error = "a virtual pad is already attached";
-    return false;
-  }
-  SDL_VirtualJoystickDesc d;
-  SDL_zero(d);
-  d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  // Every button and axis of a game controller, in SDL's order: the virtual
-  // driver then maps joystick button i to controller button i.
-  d.naxes = SDL_CONTROLLER_AXIS_MAX;
-  d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-  d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-  d.name = "Virtual game controller";
-  int index = SDL_JoystickAttachVirtualEx(&d);
-  if (index < 0 || !(pad_ = SDL_JoystickOpen(index))) {
-    error = std::string("cannot attach a virtual game controller: ") + SDL_GetError();
-    if (index >= 0) SDL_JoystickDetachVirtual(index);
-    return false;
-  }
-  return true;
-}
-
-void detach() {
-  if (!pad_) return;
-  SDL_JoystickID id = SDL_JoystickInstanceID(pad_);
-  SDL_JoystickClose(pad_);
-  pad_ = nullptr;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-}
-
-Sint16 axisValue(const std::string& s) {
-  float v = std::strtof(s.c_str(), nullptr);
-  if (!std::isfinite(v)) v = 0;
-  return Sint16(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 32767));
-}
-
 bool padCommand(const std::vector<std::string>& w, const std::string&, std::vector<std::string>& next, std::string& error) {
   if (w.size() < 2) {
     error = "usage: pad attach|detach|press B|release B|B|stick X Y";
@@ -81,16 +46,16 @@ bool padCommand(const std::vector<std::string>& w, const std::string&, std::vect
   }
   const std::string& sub = w[1];
   if (sub == "attach") {
-    if (!attach(error)) return false;
+    if (!pad().attach(error)) return false;
     next = {"frames 2"};  // the added event comes with the next frames' events
     return true;
   }
   if (sub == "detach") {
-    detach();
+    pad().detach();
     next = {"frames 2"};
     return true;
   }
-  if (!pad_) {
+  if (!pad().attached()) {
     error = "no virtual pad is attached (pad attach)";
     return false;
   }
@@ -99,8 +64,7 @@ bool padCommand(const std::vector<std::string>& w, const std::string&, std::vect
       error = "usage: pad stick X Y";
       return false;
     }
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, axisValue(w[2]));
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY, Sint16(-axisValue(w[3])));
+    pad().setStick(std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr));
     next = {"frames 1"};
     return true;
   }
@@ -111,7 +75,7 @@ bool padCommand(const std::vector<std::string>& w, const std::string&, std::vect
     error = "unknown pad button '" + name + "'";
     return false;
   }
-  SDL_JoystickSetVirtualButton(pad_, b, release ? 0 : 1);
+  pad().setButton(b, !release);
   // The state is read when SDL next pumps its events: a release must wait for that.
   if (press || release) next = {"frames 1"};
   else next = {"frames 2", "pad release " + name, "frames 1"};
