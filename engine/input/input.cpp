@@ -83,6 +83,8 @@ void pointerDown(Vec2 screen, PointerOrigin origin) {
 
 void pointerMove(Vec2 screen, PointerOrigin origin) {
   if (!s.held) s.origin = origin;
+  // One pointer, one owner: a mouse moved while a key holds a press does not take it over.
+  else if (s.origin != origin) return;
   Vec2 delta = screen - s.last;
   s.pos = screen;
   s.last = screen;

@@ -2,7 +2,10 @@
 // and the pointer, Enter in a text field, and the held press that drags and rubs.
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/input/navigation.h"
+#include "engine/platform/ads.h"
 #include "engine/ui/input_field.h"
 #include "game/puzzle/drag_base.h"
 #include "game/puzzle/uidetb.h"
@@ -96,6 +99,31 @@ TEST_F(FocusTest, BackOutOfWhateverIsOnTop) {
   key(SDLK_ESCAPE);
   EXPECT_TRUE(obj("UIRoot/WindowPanel/Window_Start")->activeSelf());
   EXPECT_FALSE(ui->m_CWGo->activeSelf());
+}
+
+// The video advert covers the game; its one button (Skip, then Close) answers Enter and Escape.
+TEST_F(FocusTest, TheVideoAdvertsButtonAnswersTheKeys) {
+  adsSpec = "reward=ready";
+  startLevel();
+  struct {
+    int key;
+    float after;  // seconds into the video
+    ads::ShowResult expected;
+  } cases[] = {{SDLK_RETURN, 0.5f, ads::ShowResult::Skipped}, {SDLK_ESCAPE, 0.5f, ads::ShowResult::Skipped},
+               {SDLK_RETURN, 40.0f, ads::ShowResult::Finished}};
+  for (auto& c : cases) {
+    std::optional<ads::ShowResult> result;
+    ads::reward::show(AppConst::RewardPlaceId, [&](ads::ShowResult r) { result = r; });
+    frames(1);
+    ASSERT_TRUE(ads::videoPlaying());
+    seconds(c.after);
+    key(c.key);
+    EXPECT_FALSE(ads::videoPlaying());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.expected) << SDL_GetKeyName(c.key) << " after " << c.after << " s";
+    EXPECT_TRUE(obj("UIRoot/MissionPanel/Mission1/Room")->activeSelf()) << "the key reached the video, not the room";
+    EXPECT_EQ(bag->m_ItemCount(), 0);
+  }
 }
 
 TEST_F(FocusTest, TheRingGoesWithThePointerAndComesBackWhereItWas) {

@@ -127,7 +127,7 @@ def settings():
     chosen one golden with a tick on its corner (Window_Settings.Refresh)."""
     label_x, choice_x, rows_y = -235, (-50, 106, 262), (100, 10, -80, -170)
 
-    def choice(name, x, y, call, arg, text_id=None, label=None, size=24):
+    def choice(name, x, y, call, arg, text_id=None, label=None, size=22):
         t = text(label or "", size, INK, bold=True, wrap=False)
         parts = [{"name": "Label", "rect": rect((0, 2), (140, 52)), "components": [t] + ([{"type": "LocalText", "m_ID": text_id}] if text_id else [])},
                  {"name": "Tick", "active": False, "rect": rect((62, 22), (34, 34)), "components": [image("Sprites/Window_Settings/tick", ray=False)]}]
