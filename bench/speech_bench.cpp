@@ -1,8 +1,10 @@
 // Read aloud: how long eSpeak NG takes for a dialogue line in each of the seven
-// languages (on the worker thread: the frame never waits for it), and the one
-// piece that does run on the main thread when a line is ready, turning its
-// samples into a clip in the device's format (a 3 s line, resampled to 44.1 kHz
-// stereo on SDL's disk driver standing in for a sound card).
+// languages, resampling to the device's format included (on the worker thread:
+// the frame never waits for it), and the one piece that does run on the main
+// thread when a line is ready: its samples, already in the device's format,
+// become a clip (a 3 s line at 44.1 kHz stereo on SDL's disk driver standing in
+// for a sound card). Beside it, the same clip made from the synthesiser's own
+// 22.05 kHz mono, which the mixer would have to resample on the main thread.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -59,20 +61,25 @@ void BM_SynthesiseALine(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseALine)->DenseRange(0, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// range(0): 1 = samples in the device's format (as the worker hands them over), 0 = as synthesised.
 void BM_ClipFromALineOnTheDevice(benchmark::State& state) {
   log::setQuiet(true);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  if (!audio::init(true)) {
+  int rate = 0, channels = 0;
+  if (!audio::init(true) || !audio::deviceFormat(rate, channels)) {
     state.SkipWithError("no disk audio driver");
     return;
   }
-  std::vector<int16_t> samples(3 * 22050);
+  bool converted = state.range(0) == 1;
+  int r = converted ? rate : 22050, c = converted ? channels : 1;
+  std::vector<int16_t> samples(size_t(3 * r * c));
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(8000 * ((i / 50) % 2 ? 1 : -1));
-  for (auto _ : state) benchmark::DoNotOptimize(audio::makeClip("line", samples.data(), samples.size(), 22050));
+  for (auto _ : state) benchmark::DoNotOptimize(audio::makeClip("line", samples.data(), samples.size() / size_t(c), r, c));
   audio::shutdown();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  state.SetLabel(converted ? "in the device's format" : "as synthesised");
 }
-BENCHMARK(BM_ClipFromALineOnTheDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipFromALineOnTheDevice)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/speech.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -463,6 +464,7 @@ int run(int argc, char** argv, const AppInfo& info) {
   res::clearCache();
   imgui::shutdown();
   nav::shutdown();
+  speech::shutdown();
   audio::shutdown();
   web::shutdown();
   textr::shutdown();

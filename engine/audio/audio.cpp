@@ -437,12 +437,13 @@ ClipPtr loadClip(const std::string& path) {
   return Backend::fromBytes(std::filesystem::path(path).stem().string(), path, std::move(bytes), false);
 }
 
-ClipPtr makeClip(const std::string& name, const int16_t* mono, size_t count, int rate) {
-  if (rate <= 0 || count > 0x3fffffff) {
+ClipPtr makeClip(const std::string& name, const int16_t* samples, size_t frames, int rate, int channels) {
+  if (rate <= 0 || channels < 1 || channels > 8 || frames > 0x3fffffff / size_t(channels)) {
     log::error("audio: clip '" + name + "' has no usable samples");
     return nullptr;
   }
   // A plain PCM WAV in memory: the same path as a file, so the mixer converts it.
+  size_t count = frames * size_t(channels);
   uint32_t data = uint32_t(count * 2);
   std::string b;
   b.reserve(44 + data);
@@ -451,14 +452,18 @@ ClipPtr makeClip(const std::string& name, const int16_t* mono, size_t count, int
   b += "WAVEfmt ";
   put32(b, 16);
   put16(b, 1);  // PCM
-  put16(b, 1);  // mono
+  put16(b, uint16_t(channels));
   put32(b, uint32_t(rate));
-  put32(b, uint32_t(rate) * 2);
-  put16(b, 2);
+  put32(b, uint32_t(rate) * 2 * uint32_t(channels));
+  put16(b, uint16_t(2 * channels));
   put16(b, 16);
   b += "data";
   put32(b, data);
-  for (size_t i = 0; i < count; ++i) put16(b, uint16_t(mono[i]));
+  if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+    b.append(reinterpret_cast<const char*>(samples), data);  // WAV samples are little-endian
+  } else {
+    for (size_t i = 0; i < count; ++i) put16(b, uint16_t(samples[i]));
+  }
   return Backend::fromBytes(name, "", std::move(b), true);
 }
 

@@ -70,7 +70,7 @@ class Clip {
   friend std::shared_ptr<Clip> loadClip(const std::string& path);
   friend struct Backend;
 
-  friend std::shared_ptr<Clip> makeClip(const std::string& name, const int16_t* mono, size_t count, int rate);
+  friend std::shared_ptr<Clip> makeClip(const std::string& name, const int16_t* samples, size_t frames, int rate, int channels);
   std::string path_;
   std::string bytes_;  // a clip made in memory keeps its WAV bytes, to load again on a later device
   float duration_ = 0;
@@ -83,9 +83,11 @@ using ClipPtr = std::shared_ptr<Clip>;
 // the duration. A missing or broken file is logged as an error and yields
 // nullptr; so is a WAV or OGG whose headers are broken, on either backend.
 ClipPtr loadClip(const std::string& path);
-// A clip from samples made in memory (mono, signed 16-bit, rate frames per
-// second), converted to the device's format when one is open.
-ClipPtr makeClip(const std::string& name, const int16_t* mono, size_t count, int rate);
+// A clip from samples made in memory: signed 16-bit, interleaved frames of
+// `channels` samples, `rate` frames per second. The mixer converts them to the
+// device's format when one is open; samples already in that format (see
+// deviceFormat) are only copied.
+ClipPtr makeClip(const std::string& name, const int16_t* samples, size_t frames, int rate, int channels = 1);
 
 class Source {
  public:

@@ -1,5 +1,6 @@
 #include "engine/audio/speech.h"
 
+#include <SDL.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <chrono>
@@ -19,12 +20,13 @@ namespace {
 struct Job {
   uint64_t id = 0;
   std::string text, voice;
+  int outRate = 0, outChannels = 0;  // the device's format, 0: keep what the synthesiser makes
 };
 
 struct Result {
   uint64_t id = 0;
-  std::vector<int16_t> samples;
-  int rate = 0;
+  std::vector<int16_t> samples;  // interleaved frames
+  int rate = 0, channels = 1;
   float seconds = 0;      // wall clock spent synthesising
   std::string problem;    // logged once by the main thread
 };
@@ -92,6 +94,23 @@ struct Worker {
     espeak_Synchronize();
     out = nullptr;
     r.rate = rate;
+    r.channels = 1;
+    if (j.outRate > 0 && j.outChannels > 0 && (j.outRate != rate || j.outChannels != 1)) toDeviceFormat(r, j.outRate, j.outChannels);
+  }
+
+  // Resampled here, off the main thread, so the clip the main thread makes needs
+  // no conversion.
+  static void toDeviceFormat(Result& r, int outRate, int outChannels) {
+    SDL_AudioStream* st = SDL_NewAudioStream(AUDIO_S16SYS, 1, r.rate, AUDIO_S16SYS, Uint8(outChannels), outRate);
+    if (!st) return;  // the main thread's clip converts instead
+    bool ok = SDL_AudioStreamPut(st, r.samples.data(), int(r.samples.size() * sizeof(int16_t))) == 0 && SDL_AudioStreamFlush(st) == 0;
+    std::vector<int16_t> out(size_t(SDL_AudioStreamAvailable(st)) / sizeof(int16_t));
+    if (ok && SDL_AudioStreamGet(st, out.data(), int(out.size() * sizeof(int16_t))) >= 0) {
+      r.samples = std::move(out);
+      r.rate = outRate;
+      r.channels = outChannels;
+    }
+    SDL_FreeAudioStream(st);
   }
 
   void run() {
@@ -118,14 +137,14 @@ struct Worker {
     // can wait forever on its own event thread, and a later worker uses it again.
   }
 
-  uint64_t submit(std::string text, std::string voice) {
+  uint64_t submit(std::string text, std::string voice, int outRate, int outChannels) {
     std::lock_guard<std::mutex> lock(m);
     if (!thread.joinable()) {
       quit = false;
       thread = std::thread([this] { run(); });
     }
     uint64_t id = nextId++;
-    jobs.push_back({id, std::move(text), std::move(voice)});
+    jobs.push_back({id, std::move(text), std::move(voice), outRate, outChannels});
     cv.notify_one();
     return id;
   }
@@ -178,7 +197,9 @@ SpeechSource::~SpeechSource() {
 void SpeechSource::say(const std::string& text, const std::string& languageTag) {
   stop();
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
-  pending_ = speech::Worker::get().submit(text, speech::voiceFor(languageTag));
+  int rate = 0, channels = 0;
+  audio::deviceFormat(rate, channels);  // silent: the synthesiser's own format will do
+  pending_ = speech::Worker::get().submit(text, speech::voiceFor(languageTag), rate, channels);
 }
 
 void SpeechSource::stop() {
@@ -201,7 +222,7 @@ void SpeechSource::update() {
     return;
   }
   if (r.samples.empty()) return;
-  src_.setClip(audio::makeClip("speech", r.samples.data(), r.samples.size(), r.rate));
+  src_.setClip(audio::makeClip("speech", r.samples.data(), r.samples.size() / size_t(r.channels), r.rate, r.channels));
   src_.setLoop(false);
   src_.play();
 }
