@@ -88,12 +88,14 @@ void GameManager::GoNext() {
   MissionBase* now = m_MissionManager_->m_MissionNow();
   if (!now) return;  // no level open: nothing to finish
   int next = int(now->m_MissionName()) + 1;
+  // The progress first: a run that ends between the two never reports a level
+  // finished whose successor it did not unlock.
+  if (IsMissionName(next)) KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
   eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
   if (!IsMissionName(next)) {
     m_UIRoot_->ShowCongratulation();
     return;
   }
-  KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
   if (m_WindowStart_) m_WindowStart_->UnLockMission(next);
   m_MissionManager_->CloseMissionNow();
   m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
@@ -150,9 +152,9 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
   }
   for (TextID id : {TextID::Start, TextID::Levels, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
-                    TextID::OverMission, TextID::NoAd, TextID::Settings, TextID::SettingSound, TextID::SettingSpeed,
-                    TextID::SettingReadAloud, TextID::SettingTextSize, TextID::On, TextID::Off, TextID::SpeedNormal,
-                    TextID::SpeedFast, TextID::SpeedInstant})
+                    TextID::OverMission, TextID::NoAd, TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable,
+                    TextID::Settings, TextID::SettingSound, TextID::SettingSpeed, TextID::SettingReadAloud, TextID::SettingTextSize,
+                    TextID::On, TextID::Off, TextID::SpeedNormal, TextID::SpeedFast, TextID::SpeedInstant})
     if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));
   return out;
 }

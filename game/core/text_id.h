@@ -6,9 +6,10 @@ enum class TextID {
   CloseMissionText = 200, Yes = 201, Cancel = 202, Ok = 203,
   Appraise = 300, TrappedTitle = 301, Watch = 302, Trapped = 308, FreeTip = 310, FullTip = 311,
   Congratulations = 400, OverMission = 401, NoAd = 402,
+  SaveDiskFull = 500, SaveCannotWrite = 501, SaveUnreadable = 502,
   // The settings window.
-  Settings = 500, SettingSound = 501, SettingSpeed = 502, SettingReadAloud = 503, SettingTextSize = 504,
-  On = 505, Off = 506, SpeedNormal = 507, SpeedFast = 508, SpeedInstant = 509,
+  Settings = 600, SettingSound = 601, SettingSpeed = 602, SettingReadAloud = 603, SettingTextSize = 604,
+  On = 605, Off = 606, SpeedNormal = 607, SpeedFast = 608, SpeedInstant = 609,
 };
 // The key looked up: the value's decimal number ("201" for Yes).
 inline std::string TextKey(TextID id) { return std::to_string(int(id)); }

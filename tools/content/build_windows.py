@@ -142,13 +142,13 @@ def settings():
 
     call = "Window_Settings."
     children = [{"name": "Title", "rect": rect((0, 196), (500, 60)),
-                 "components": [text("", 36, INK, bold=True), {"type": "LocalText", "m_ID": "500"}]}]
-    children += row("Sound", rows_y[0], "501", [(call + "Btn_Sound", 1, "505"), (call + "Btn_Sound", 0, "506")])
+                 "components": [text("", 36, INK, bold=True), {"type": "LocalText", "m_ID": "600"}]}]
+    children += row("Sound", rows_y[0], "601", [(call + "Btn_Sound", 1, "605"), (call + "Btn_Sound", 0, "606")])
     children[2]["components"].append({"type": "FocusFirst"})  # keys and pads start on the first choice, not on the close button
-    children += row("Speed", rows_y[1], "502", [(call + "Btn_Speed", 0, "507"), (call + "Btn_Speed", 1, "508"), (call + "Btn_Speed", 2, "509")])
-    children += row("Read", rows_y[2], "503", [(call + "Btn_ReadAloud", 0, "506"), (call + "Btn_ReadAloud", 1, "505")])
+    children += row("Speed", rows_y[1], "602", [(call + "Btn_Speed", 0, "607"), (call + "Btn_Speed", 1, "608"), (call + "Btn_Speed", 2, "609")])
+    children += row("Read", rows_y[2], "603", [(call + "Btn_ReadAloud", 0, "606"), (call + "Btn_ReadAloud", 1, "605")])
     # Each size reads at its own size.
-    children += row("Size", rows_y[3], "504", [(call + "Btn_TextSize", p, None, f"{p}%", sz) for p, sz in ((100, 20), (125, 25), (150, 30))])
+    children += row("Size", rows_y[3], "604", [(call + "Btn_TextSize", p, None, f"{p}%", sz) for p, sz in ((100, 20), (125, 25), (150, 30))])
     children.append(button("Close", "Sprites/Common/btn_close", (352, 252), (72, 72), call + "Btn_CloseWindow"))
     p = "Panel/"
     return {

@@ -23,7 +23,7 @@ void Panel10_End::Btn_GoNext() { level::Finish(); }
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel10_End, PanelBase>("Panel10_End")
-      LEVEL_FIELD(Panel10_End, m_Mission)
+      LEVEL_REF(Panel10_End, m_Mission)
       LEVEL_METHOD(Panel10_End, Btn_GoNext);
   return true;
 }();

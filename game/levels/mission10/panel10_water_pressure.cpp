@@ -31,8 +31,8 @@ void Panel10_WaterPressure::Btn_SwitchClick(int index) {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel10_WaterPressure, PanelBase>("Panel10_WaterPressure")
-      LEVEL_FIELD(Panel10_WaterPressure, m_SwitchTrans)
-      LEVEL_FIELD(Panel10_WaterPressure, m_SwitchText)
+      LEVEL_REF(Panel10_WaterPressure, m_SwitchTrans)
+      LEVEL_REF(Panel10_WaterPressure, m_SwitchText)
       .readonly("m_SwitchsOn",
                 [](Panel10_WaterPressure* p) {
                   std::string s;

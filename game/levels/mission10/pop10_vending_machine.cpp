@@ -40,9 +40,9 @@ void Pop10_VendingMachine::Btn_DirectionClick(std::string index) {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop10_VendingMachine, PopBase>("Pop10_VendingMachine")
-      LEVEL_FIELD(Pop10_VendingMachine, m_CoinTrigger)
-      LEVEL_FIELD(Pop10_VendingMachine, m_DirectionTriggers)
-      LEVEL_FIELD(Pop10_VendingMachine, m_Mission)
+      LEVEL_REF(Pop10_VendingMachine, m_CoinTrigger)
+      LEVEL_REF(Pop10_VendingMachine, m_DirectionTriggers)
+      LEVEL_REF(Pop10_VendingMachine, m_Mission)
       .readonly("m_myKey", [](Pop10_VendingMachine* p) { return p->Typed(); })
       LEVEL_METHOD(Pop10_VendingMachine, Btn_SetCoin)
       LEVEL_METHOD(Pop10_VendingMachine, Btn_DirectionClick);

@@ -34,10 +34,10 @@ void Panel5_Paint::Btn_SetGlass() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel5_Paint, PanelBase>("Panel5_Paint")
-      LEVEL_FIELD(Panel5_Paint, m_FlagImages)
-      LEVEL_FIELD(Panel5_Paint, m_PaintImage)
-      LEVEL_FIELD(Panel5_Paint, m_PaintGlassImage)
-      LEVEL_FIELD(Panel5_Paint, m_Mission)
+      LEVEL_REF(Panel5_Paint, m_FlagImages)
+      LEVEL_REF(Panel5_Paint, m_PaintImage)
+      LEVEL_REF(Panel5_Paint, m_PaintGlassImage)
+      LEVEL_REF(Panel5_Paint, m_Mission)
       LEVEL_METHOD(Panel5_Paint, Btn_FlagClick)
       LEVEL_METHOD(Panel5_Paint, Btn_SetGlass);
   return true;

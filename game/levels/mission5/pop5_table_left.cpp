@@ -27,9 +27,9 @@ void Pop5_TableLeft::Btn_ColorClick(int index) {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop5_TableLeft, PopBase>("Pop5_TableLeft")
-      LEVEL_FIELD(Pop5_TableLeft, m_BlockImages)
+      LEVEL_REF(Pop5_TableLeft, m_BlockImages)
       LEVEL_FIELD(Pop5_TableLeft, m_BlockColors)
-      LEVEL_FIELD(Pop5_TableLeft, m_PanelTable)
+      LEVEL_REF(Pop5_TableLeft, m_PanelTable)
       LEVEL_METHOD(Pop5_TableLeft, Btn_ColorClick);
   return true;
 }();

@@ -45,10 +45,10 @@ void Pop7_DoorLock::OpenDoor() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop7_DoorLock, PMBase>("Pop7_DoorLock")
-      LEVEL_FIELD(Pop7_DoorLock, m_OkImage)
-      LEVEL_FIELD(Pop7_DoorLock, m_InputField)
-      LEVEL_FIELD(Pop7_DoorLock, m_NameText)
-      LEVEL_FIELD(Pop7_DoorLock, m_Mission)
+      LEVEL_REF(Pop7_DoorLock, m_OkImage)
+      LEVEL_REF(Pop7_DoorLock, m_InputField)
+      LEVEL_REF(Pop7_DoorLock, m_NameText)
+      LEVEL_REF(Pop7_DoorLock, m_Mission)
       .readonly("m_PinOk", [](Pop7_DoorLock* p) { return p->PinOk(); })
       .readonly("m_NameOk", [](Pop7_DoorLock* p) { return p->NameOk(); })
       LEVEL_METHOD(Pop7_DoorLock, ValueChange)

@@ -38,10 +38,10 @@ void Pop7_EAdjust::Btn_ItemClick(int index) {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop7_EAdjust, PopBase>("Pop7_EAdjust")
-      LEVEL_FIELD(Pop7_EAdjust, m_ItemTriggers)
-      LEVEL_FIELD(Pop7_EAdjust, m_ItemTexts)
-      LEVEL_FIELD(Pop7_EAdjust, m_ValueText)
-      LEVEL_FIELD(Pop7_EAdjust, m_PanelMain2)
+      LEVEL_REF(Pop7_EAdjust, m_ItemTriggers)
+      LEVEL_REF(Pop7_EAdjust, m_ItemTexts)
+      LEVEL_REF(Pop7_EAdjust, m_ValueText)
+      LEVEL_REF(Pop7_EAdjust, m_PanelMain2)
       .readonly("m_Total", [](Pop7_EAdjust* p) { return p->Total(); })
       LEVEL_METHOD(Pop7_EAdjust, Btn_ItemClick);
   return true;
