@@ -22,7 +22,7 @@
 #include "game/ui/window_manager.h"
 
 using namespace eng;
-using nav::Action;
+using NavAction = nav::Action;
 
 namespace {
 const Color kRingDark{0.11f, 0.10f, 0.09f, 0.9f};
@@ -145,8 +145,7 @@ std::vector<FocusNavigator::Item> FocusNavigator::Collect() const {
   UIRoot* root = UIRoot::Instance();
   if (!root) return items;
   std::vector<TapTarget> targets = CollectTapTargets(root->gameObject());
-  std::vector<int> groupTop;  // per item: the draw index of its group's topmost element
-  std::map<GameObject*, int> top;
+  std::map<GameObject*, int> top;  // per group: the draw index of its topmost element
   for (size_t i = 0; i < targets.size(); ++i) {
     const TapTarget& t = targets[i];
     if (t.object->isChildOf(gameObject()) || t.object == gameObject()) continue;
@@ -420,22 +419,22 @@ GameObject* FocusNavigator::BackTarget() const {
 
 void FocusNavigator::OnNav(const nav::Event& e) {
   if (!e.down) {
-    if (e.action == Action::Activate) Activate(false);
+    if (e.action == NavAction::Activate) Activate(false);
     return;
   }
   // The video advert covers the game: its one button answers Enter, Escape, A and B.
   if (ads::videoPlaying()) {
-    if ((e.action == Action::Activate || e.action == Action::Back) && !e.repeat) ads::pressVideoButton();
+    if ((e.action == NavAction::Activate || e.action == NavAction::Back) && !e.repeat) ads::pressVideoButton();
     return;
   }
   switch (e.action) {
-    case Action::Back:
+    case NavAction::Back:
       if (!e.repeat && !m_Hold) TapCentre(BackTarget());
       return;
-    case Action::Reveal:
+    case NavAction::Reveal:
       if (!e.repeat && HotspotReveal::Instance()) HotspotReveal::Instance()->Reveal();
       return;
-    case Action::Hint:
+    case NavAction::Hint:
       if (!e.repeat && UIRoot::Instance()) TapCentre(UIRoot::Instance()->m_HelpBtnGo);
       return;
     default:
@@ -449,17 +448,17 @@ void FocusNavigator::OnNav(const nav::Event& e) {
   }
   Refresh();
   switch (e.action) {
-    case Action::Next: Step(1); break;
-    case Action::Prev: Step(-1); break;
-    case Action::Up:
+    case NavAction::Next: Step(1); break;
+    case NavAction::Prev: Step(-1); break;
+    case NavAction::Up:
       if (!ScrollFocused(-kScrollStep)) MoveTowards({0, 1});
       break;
-    case Action::Down:
+    case NavAction::Down:
       if (!ScrollFocused(kScrollStep)) MoveTowards({0, -1});
       break;
-    case Action::Left: MoveTowards({-1, 0}); break;
-    case Action::Right: MoveTowards({1, 0}); break;
-    case Action::Activate:
+    case NavAction::Left: MoveTowards({-1, 0}); break;
+    case NavAction::Right: MoveTowards({1, 0}); break;
+    case NavAction::Activate:
       if (!e.repeat) Activate(true);
       break;
     default: break;
