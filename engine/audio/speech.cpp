@@ -166,6 +166,18 @@ struct Worker {
 
 }  // namespace
 
+// Main thread: the live sources, for active().
+std::vector<const SpeechSource*>& sources() {
+  static auto* v = new std::vector<const SpeechSource*>;
+  return *v;
+}
+
+bool active() {
+  for (const SpeechSource* s : sources())
+    if (s->speaking()) return true;
+  return false;
+}
+
 std::string voiceFor(const std::string& tag) {
   std::string lang = tag.substr(0, tag.find_first_of("-_"));
   for (auto& c : lang) c = char(std::tolower((unsigned char)c));
@@ -190,7 +202,10 @@ void shutdown() {
 
 namespace eng {
 
+SpeechSource::SpeechSource() { speech::sources().push_back(this); }
+
 SpeechSource::~SpeechSource() {
+  std::erase(speech::sources(), this);
   if (pending_) speech::Worker::get().cancel(pending_);
 }
 

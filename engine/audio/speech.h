@@ -23,12 +23,16 @@ std::string voiceFor(const std::string& languageTag);
 // Ends the worker (it is started by the first line); lines still coming are dropped.
 void shutdown();
 
+// Some source is synthesising or speaking a line (the main loop keeps frames coming).
+bool active();
+
 }  // namespace eng::speech
 
 namespace eng {
 
 class SpeechSource : public Component {
  public:
+  SpeechSource();
   ~SpeechSource() override;
   // Speaks plain text (no markup) in the language of the tag, cutting off whatever
   // this source says now.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -166,6 +167,17 @@ size_t timedCount() {
   for (auto& s : all())
     if (!s->dead && !s->ambient && s->h && s->h.promise().wait != W::Until) ++n;
   return n;
+}
+
+float quietFor(bool ambient) {
+  using W = Routine::promise_type::Wait;
+  float q = std::numeric_limits<float>::infinity();
+  for (auto& s : all()) {
+    if (s->dead || !s->h || s->ambient != ambient) continue;
+    const auto& p = s->h.promise();
+    q = std::min(q, p.wait == W::Seconds ? std::max(p.until - time::now(), 0.0f) : 0.0f);
+  }
+  return q;
 }
 
 void clear() {

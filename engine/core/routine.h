@@ -85,6 +85,11 @@ size_t count();
 void setAmbient(const RoutineHandle& h, bool on);
 // Routines that are waiting on time or frames (not on a condition) and not ambient.
 size_t timedCount();
+// Seconds of game time until a routine next runs: 0 for one waiting for the
+// next frame or on a condition (checked every frame), the rest of its wait
+// for one waiting on time, infinity when none waits. `ambient` picks the
+// ambient ones or all the others.
+float quietFor(bool ambient);
 void clear();
 }  // namespace routines
 

@@ -72,7 +72,7 @@ void pointerDown(Vec2 screen, PointerOrigin origin) {
   // A tap anywhere else takes the keyboard focus away from an input field. The
   // navigation layer presses for the keyboard, which leaves a field when the focus moves.
   if (InputField* f = InputField::focusedField(); f && origin == PointerOrigin::Device)
-    if (!hit || (hit != f->gameObject() && !hit->isChildOf(f->gameObject()))) f->blur();
+    if (!f->keepsFocusOn(hit)) f->blur();
   GameObject* down = handlerFor(hit, kHandlesDown);
   GameObject* click = handlerFor(hit, kHandlesClick);
   s.press = down ? down : click;

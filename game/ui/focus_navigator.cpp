@@ -133,11 +133,28 @@ void FocusNavigator::update() {
   }
   if (!m_Shown) return;
   m_RefreshIn -= time::deltaTime();
-  if (m_RefreshIn <= 0) {
+  size_t signature = ViewSignature();
+  if (m_RefreshIn <= 0 || signature != m_Signature) {
     m_RefreshIn = m_RefreshSeconds;
     Refresh();
   }
   DrawRing();
+}
+
+size_t FocusNavigator::ViewSignature() const {
+  size_t h = 0;
+  auto mix = [&h](const GameObject* g) {
+    h = h * 1000003u ^ (reinterpret_cast<uintptr_t>(g) + (g->activeSelf() ? 1 : 2));
+  };
+  UIRoot* root = UIRoot::Instance();
+  if (!root) return h;
+  for (GameObject* layer : root->gameObject()->children()) {
+    mix(layer);
+    for (GameObject* g : layer->children()) mix(g);  // windows, levels
+  }
+  if (MissionManager::Instance() && MissionManager::Instance()->m_MissionNow())
+    for (GameObject* g : MissionManager::Instance()->m_MissionNow()->gameObject()->children()) mix(g);  // its room, views, close-ups
+  return h;
 }
 
 std::vector<FocusNavigator::Item> FocusNavigator::Collect() const {
@@ -199,6 +216,7 @@ const FocusNavigator::Item* FocusNavigator::Find(GameObject* g) const {
 }
 
 void FocusNavigator::Refresh() {
+  m_Signature = ViewSignature();
   GameObject* old = m_Focus.get();
   m_Items = Collect();
   if (m_Items.empty()) {

@@ -54,6 +54,9 @@ class FocusNavigator : public eng::Component {
   };
   void OnNav(const eng::nav::Event& e);
   void Refresh();
+  // Which views, windows and boxes are open, in which order: when it changes, the
+  // focusable set is looked at again at once.
+  size_t ViewSignature() const;
   std::vector<Item> Collect() const;
   const Item* Find(eng::GameObject* g) const;
   void SetFocus(eng::GameObject* g);
@@ -73,6 +76,7 @@ class FocusNavigator : public eng::Component {
   bool m_Hold = false;
   eng::Vec2 m_HoldPos;
   float m_RefreshIn = 0;
+  size_t m_Signature = 0;
   std::vector<Item> m_Items;
   eng::Weak<eng::GameObject> m_Focus;
   eng::Weak<eng::GameObject> m_TopGroup;

@@ -32,10 +32,14 @@ class Window_Chat : public WindowBase {
   void Btn_ContentClick();
   void SetContentText();
   void update() override;
+  // The rectangle banner lies over the dialogue: a line waits under it, and starts
+  // or goes on typing when it closes.
+  bool Covered() const;
 
  private:
   void NextLine();  // the next line, or the end of the script
   eng::Routine DelayStart();
+  bool m_typingHeld = false;
   eng::TweenPtr m_CursorTween;
   eng::TweenPtr m_TypeTween;
 };

@@ -30,6 +30,28 @@ def main_scene():
             ]}, grow=(0, 320)),
         ],
     }
+    # The beat between a finished room and the next: over everything but the tap effect;
+    # its veil takes every tap (a tap skips it).
+    beat = {
+        "name": "EscapeBeat", "active": False, "rect": FULL,
+        "components": [{"type": "EscapeBeat", "m_Veil": "EscapeBeat/Veil", "m_Door": "EscapeBeat/Door/Leaf",
+                        "m_Title": "EscapeBeat/Ribbon/Title", "m_Curtain": "EscapeBeat/Curtain"}],
+        "children": [
+            {"name": "Veil", "rect": FULL, "components": [image(color="#1d1a1800")],
+             "events": [{"on": "click", "call": "EscapeBeat.Btn_Skip"}]},
+            {"name": "Glow", "rect": rect((0, 70), (520, 520)), "components": [image("Sprites/Escape/glow", ray=False)]},
+            {"name": "Door", "rect": rect((0, 70), (240, 330)), "children": [
+                {"name": "Light", "rect": rect((0, -10), (180, 290)), "components": [image("Sprites/Escape/light", ray=False)]},
+                # Hinged on its left edge: narrowing it about that pivot swings it open.
+                {"name": "Leaf", "rect": rect((-90, -10), (180, 290), pivot=(0, 0.5)), "components": [image("Sprites/Escape/door", ray=False)]},
+                {"name": "Frame", "rect": FULL, "components": [image("Sprites/Escape/frame", ray=False)]},
+            ]},
+            {"name": "Ribbon", "rect": rect((0, -190), (680, 130)), "components": [image("Sprites/Escape/ribbon", ray=False)], "children": [
+                {"name": "Title", "rect": rect((0, 8), (540, 84)), "components": [text("", 42, bold=True, wrap=False)]},
+            ]},
+            {"name": "Curtain", "rect": FULL, "components": [image(color="#00000000", ray=False)]},
+        ],
+    }
     ui = {
         "name": "UIRoot",
         "components": [
@@ -43,7 +65,7 @@ def main_scene():
              "m_CWGo": "ConfirmBox", "m_CWYNGo": "ConfirmBox/Box/YesNo", "m_CWOkGo": "ConfirmBox/Box/Ok",
              "m_PanelCloseGo": "Buttons/Back", "m_OtherCloseGo": "Buttons/PopClose", "m_HelpBtnGo": "Buttons/Help", "m_HomeBtnGo": "Buttons/Home",
              "m_SettingsBtnGo": "Buttons/Settings",
-             "m_GraphicRaycast": "."},
+             "m_GraphicRaycast": ".", "m_EscapeBeat": "EscapeBeat"},
         ],
         "children": [
             {"name": "Backdrop", "rect": FULL, "components": [image(color="#1d1a18", ray=False)]},
@@ -62,6 +84,7 @@ def main_scene():
             ]},
             {"name": "WindowPanel", "rect": FULL},
             cw,
+            beat,
             {"name": "TopPanel", "rect": FULL, "children": [
                 # Outlines the open view's hotspots on a long press on the background or the space key.
                 {"name": "HotspotReveal", "rect": FULL, "components": [{"type": "HotspotReveal"}]},
@@ -97,6 +120,7 @@ def start_window():
         "name": "Window_Start", "rect": FULL,
         "components": [{"type": "Window_Start",
                         "m_MissionImage": "Cover", "m_StartImage": "StartGlow", "m_SoundBtnImage": "Sound", "m_LockImage": "Cover/Lock",
+                        "m_FinishedImage": "Cover/Finished",
                         "m_MissionIndexText": "Plate/Level", "m_MissionSprites": covers,
                         "m_SoundBtnSprites": ["Sprites/Window_Start/sound_on", "Sprites/Window_Start/sound_off"]}],
         "children": [
@@ -104,6 +128,8 @@ def start_window():
             {"name": "Title", "rect": rect((0, 292), (520, 98)), "components": [image("Sprites/Window_Start/title", ray=False)]},
             {"name": "Cover", "rect": rect((0, 12), (640, 360)), "components": [image(covers[0], ray=False)], "children": [
                 {"name": "Lock", "rect": rect((0, 0), (150, 180)), "components": [image("Sprites/Window_Start/lock", color="#ffffff00", ray=False)]},
+                # Stamped on the top-right corner of a room already escaped.
+                {"name": "Finished", "rect": rect((262, 124), (132, 132)), "components": [image("Sprites/Window_Start/finished_stamp", color="#ffffff00", ray=False)]},
             ]},
             {"name": "Plate", "rect": rect((0, -205), (200, 64)), "components": [image("Sprites/Window_Start/label_plate", ray=False)], "children": [
                 {"name": "Level", "rect": FULL, "components": [text("Lv.1", 34, "#fff4dc", bold=True)]},
