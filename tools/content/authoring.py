@@ -277,6 +277,17 @@ class Level:
         return path
 
 
+REJECT_RED = "#e0453a"
+
+
+def reject_mark(size=56, offset=(0, 0), color=REJECT_RED):
+    """The cross a typed answer shows while it is turned away (level::Reject / level::Retype find it by its
+    name "Wrong" among the input's children): a child of the input node, centred on its top-right corner
+    moved by `offset`, hidden until an answer is refused. It says "wrong" by its shape as well as its red."""
+    r = {"anchorMin": [1, 1], "anchorMax": [1, 1], "pos": list(offset), "size": [size, size]}
+    return node("Wrong", r, [text("\u2718", size - 12, color + "00", bold=True, raycastTarget=False)])
+
+
 def resolve_self(n, path):
     """Replaces SELF in component fields by `path`, the holding object's path from the template root."""
     for c in n.get("components", []):

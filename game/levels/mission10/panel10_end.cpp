@@ -7,16 +7,26 @@
 #include "game/windows/window_chat.h"
 
 // Runs once, the first time the ending view opens. The navigation buttons stay
-// hidden from then on: the only way on is the view's own button.
+// hidden from then on: the only way on is the view's own button, which waits
+// for the closing dialogue to end (it would sit over the dialogue otherwise,
+// and a tap on it would cut the dialogue short).
 void Panel10_End::start() {
   if (WindowManager* windows = WindowManager::Instance()) windows->CloseWindow(WindowName::Window_Bag);
   if (UIRoot* root = UIRoot::Instance()) {
     for (eng::GameObject* go : {root->m_HomeBtnGo, root->m_HelpBtnGo, root->m_PanelCloseGo})
       if (go) go->setActive(false);
   }
-  if (m_Mission && m_Mission->m_Chat() && m_Mission->m_ChatDatas.size() > 1)
-    m_Mission->m_Chat()->OpenWindow(m_Mission->m_ChatDatas[1], nullptr);
+  if (!m_Mission || !m_Mission->m_Chat() || m_Mission->m_ChatDatas.size() < 2) {
+    ShowGo();
+    return;
+  }
+  eng::Weak<Panel10_End> self = this;
+  m_Mission->m_Chat()->OpenWindow(m_Mission->m_ChatDatas[1], [self] {
+    if (Panel10_End* view = self.get()) view->ShowGo();
+  });
 }
+
+void Panel10_End::ShowGo() { level::ShowTappable(m_GoImage); }
 
 void Panel10_End::Btn_GoNext() { level::Finish(); }
 
@@ -24,6 +34,7 @@ namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel10_End, PanelBase>("Panel10_End")
       LEVEL_REF(Panel10_End, m_Mission)
+      LEVEL_REF(Panel10_End, m_GoImage)
       LEVEL_METHOD(Panel10_End, Btn_GoNext);
   return true;
 }();

@@ -48,6 +48,8 @@ const bool kRegistered = [] {
       LEVEL_REF(Mission8, m_DoorImage)
       LEVEL_FIELD(Mission8, m_KeySprite)
       LEVEL_REF(Mission8, m_PanelRoom)
+      LEVEL_FIELD(Mission8, m_KeypadOkImage)
+      LEVEL_FIELD(Mission8, m_ComputerScreenImage)
       .readonly("m_ShovelSoil", [](Mission8* m) { return m->ShovelSoil(); })
       .readonly("m_OpenRoom", [](Mission8* m) { return m->OpenRoom(); })
       LEVEL_METHOD(Mission8, Btn_ShovelSoil)
