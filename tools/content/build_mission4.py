@@ -30,7 +30,8 @@ def login_input():
     box = at(420, 266, 280, 54)
     inner = {"pos": [0, 0], "size": [280, 54]}
     field = {"type": "InputField", "textComponent": "ComputerPanel/LoginInput/Text",
-             "placeholder": "ComputerPanel/LoginInput/Placeholder", "characterLimit": 12}
+             "placeholder": "ComputerPanel/LoginInput/Placeholder", "characterLimit": 12,
+             "submit": "ComputerPanel/LoginSpot"}  # Enter taps the login button
     return node("LoginInput", box, [field], [
         node("Placeholder", inner, [text(PASSWORD_HINT, 30, "#e8ecff00", bold=True, raycastTarget=False)]),
         node("Text", inner, [text("", 32, "#ffffff", bold=True, raycastTarget=False)]),
