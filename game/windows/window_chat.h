@@ -23,6 +23,7 @@ class Window_Chat : public WindowBase {
   int m_chacaterIndex = 1;
   bool m_isTypeWord = false;
   bool m_isBegin = false;
+  bool m_WaitVoice = false;  // read aloud: a tap came while the line was still spoken
   Action m_FinishedCallBack;
 
   void Init(WindowManager* manager, WindowName name) override;
@@ -36,6 +37,7 @@ class Window_Chat : public WindowBase {
   bool Covered() const;
 
  private:
+  void NextLine();  // the next line, or the end of the script
   eng::Routine DelayStart();
   bool m_typingHeld = false;
   eng::TweenPtr m_CursorTween;

@@ -42,6 +42,7 @@ const bool kRegistered = [] {
       LEVEL_REF(Mission5, m_RightTableImage)
       LEVEL_REF(Mission5, m_DoorImage)
       LEVEL_REF(Mission5, m_HandleImage)
+      LEVEL_REF(Mission5, m_RoomFlagImages)
       LEVEL_METHOD(Mission5, Btn_OpenDoor);
   return true;
 }();
