@@ -5,7 +5,8 @@
   - page load to the first drawn frame in headless Chromium (a fresh profile each run, so
     nothing is cached), beside the desktop's headless start to its first frame;
   - CPU seconds per second of the idle start window (its pulse animates every frame):
-    every process of headless Chromium, beside the desktop game in a window under Xvfb.
+    every process of headless Chromium, beside the desktop game in a window and the Xvfb
+    server it draws through.
 
 usage: web_page.py BUILD_DIR [--seconds S] [--runs N] [--display :N]
 BUILD_DIR is the desktop build whose escape runs beside (the release one); the page is
@@ -121,8 +122,9 @@ def main():
                         statistics.median(boots), "< 3 s")
 
         (_, _, _, page_cpu) = first_start(a.seconds)
-        native_cpu = None
+        native_cpu, why = None, "no Xvfb"
         if shutil.which("Xvfb"):
+            why = f"Xvfb could not start on {a.display} (in use? --display)"
             xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
@@ -130,14 +132,15 @@ def main():
                 if xvfb.poll() is None:
                     env = dict(os.environ, DISPLAY=a.display, SDL_AUDIODRIVER="dummy")
                     env.pop("SDL_VIDEODRIVER", None)
-                    native_cpu, _ = window_cpu.measure([game, "--data-dir", os.path.join(tmp, "window"), "--fresh-data"],
-                                                       env, a.seconds)
+                    w = window_cpu.measure([game, "--data-dir", os.path.join(tmp, "window"), "--fresh-data"],
+                                           env, a.seconds, xvfb.pid)
+                    native_cpu = w.total  # the game and the X server it draws through
             finally:
                 window_cpu.stop(xvfb)
         if native_cpu is None:
-            print(f"start window idle, CPU-s per s (Chromium)     {page_cpu:8.3f}         | (no Xvfb: no window beside it)")
+            print(f"start window idle, CPU-s per s (Chromium)     {page_cpu:8.3f}         | ({why}: no window beside it)")
         else:
-            window_cpu.line("start window idle, CPU-s per s (Chromium)", page_cpu, "", "desktop window under Xvfb", native_cpu)
+            window_cpu.line("start window idle, CPU-s per s (Chromium)", page_cpu, "", "desktop window + Xvfb", native_cpu)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
 
