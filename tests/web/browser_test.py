@@ -124,6 +124,34 @@ def expect_pass(page, code, what):
         raise Failed(f"{what}: exit code {code}; the page said:\n{tail}")
 
 
+def said(browser, page, text, timeout=60):
+    """Waits until the page's console shows a line holding `text`; returns that line."""
+    deadline = time.monotonic() + timeout
+    while True:
+        for line in page.console:
+            if text in line:
+                return line
+        ended = page.evaluate("window.__escapeOld ? null : (window.gameExit === undefined ? null : window.gameExit)")
+        if time.monotonic() > deadline or ended is not None:
+            raise Failed(f"the page never said '{text}':\n" + "\n".join(page.console[-20:]))
+        browser.pump(0.05)
+        page._take_events()
+
+
+def where(browser, page, path, ready):
+    """The reference point the script's `where PATH` logged, once it logged `ready`."""
+    said(browser, page, ready)
+    m = re.search(r"reference ([\d.]+) ([\d.]+)", said(browser, page, f"where {path}: reference"))
+    return float(m.group(1)), float(m.group(2))
+
+
+def letterbox(width, height):
+    """Where the reference picture (1280 x 720) lies in a page of this size: it fills the
+    short side, centred, with bars on the long one. (left, top, scale) in CSS pixels."""
+    s = min(width / 1280, height / 720)
+    return (width - 1280 * s) / 2, (height - 720 * s) / 2, s
+
+
 def save(page, path, out):
     data = page.read_file(path)
     if data is None:
@@ -179,24 +207,11 @@ def main():
                 try:
                     p.evaluate("window.__escapeOld = true")
                     p.navigate(script_url(base, "web/pointer.txt"))
-                    where = None
-                    deadline = time.monotonic() + 120
-                    while where is None:
-                        for line in p.console:
-                            m = re.search(r"where UIRoot/WindowPanel/Window_Start/Sound: reference ([\d.]+) ([\d.]+)", line)
-                            if m and any("pointer: ready" in l for l in p.console):
-                                where = float(m.group(1)), float(m.group(2))
-                        if time.monotonic() > deadline:
-                            raise Failed("the page never said where the sound switch is:\n" + "\n".join(p.console[-20:]))
-                        browser.pump(0.05)
-                        p._take_events()
-                    # The reference picture (1280 x 720) fills the page's short side, centred,
-                    # with black bars on the long one.
-                    s = min(width / 1280, height / 720)
-                    left, top = (width - 1280 * s) / 2, (height - 720 * s) / 2
+                    ref = where(browser, p, "UIRoot/WindowPanel/Window_Start/Sound", "pointer: ready")
+                    left, top, s = letterbox(width, height)
                     run.letterboxed(p.screenshot(), [round(v * scale) for v in (left, top, 1280 * s, 720 * s)],
                                     f"pointer-{width}x{height}.png")
-                    x, y = left + where[0] * s, top + where[1] * s
+                    x, y = left + ref[0] * s, top + ref[1] * s
                     p.tap(x, y)
                     p.wait_for("(function(){try{return /\\nSound\\t0\\n/.test(FS.readFile('/data/prefs.txt',"
                                "{encoding:'utf8'}))||null}catch(e){return null}})()", 60)
@@ -212,25 +227,15 @@ def main():
         run.check("touch, mouse: a phone held sideways", pointer(844, 390, 2))
 
         def hidden():
-            nonlocal page
-
-            def said(text):
-                deadline = time.monotonic() + 60
-                while not any(text in line for line in page.console):
-                    if time.monotonic() > deadline or page.evaluate("window.gameExit") is not None:
-                        raise Failed(f"the page never said '{text}':\n" + "\n".join(page.console[-20:]))
-                    browser.pump(0.05)
-                    page._take_events()
-
             other = browser.new_page(1280, 720)  # a new tab comes to the front: bring the page back
             browser.call("Target.activateTarget", {"targetId": page.target})
             try:
                 page.evaluate("window.__escapeOld = true")
                 page.navigate(script_url(base, "web/page_hidden.txt"))
-                said("page: ready")
+                said(browser, page, "page: ready")
                 browser.call("Target.activateTarget", {"targetId": other.target})
                 browser.call("Target.activateTarget", {"targetId": page.target})
-                said("page: closed")
+                said(browser, page, "page: closed")
                 browser.call("Target.activateTarget", {"targetId": other.target})
                 page.call("Page.setWebLifecycleState", {"state": "frozen"})
                 page.call("Page.setWebLifecycleState", {"state": "active"})
@@ -247,19 +252,9 @@ def main():
             try:
                 p.evaluate("window.__escapeOld = true")
                 p.navigate(script_url(base, "web/typing.txt"))
-                where = None
-                deadline = time.monotonic() + 120
-                while where is None:
-                    for line in p.console:
-                        m = re.search(r"where \S*LoginInput: reference ([\d.]+) ([\d.]+)", line)
-                        if m and any("typing: ready" in l for l in p.console):
-                            where = float(m.group(1)), float(m.group(2))
-                    if time.monotonic() > deadline or p.evaluate("window.gameExit") is not None:
-                        raise Failed("the page never offered the field:\n" + "\n".join(p.console[-20:]))
-                    browser.pump(0.05)
-                    p._take_events()
-                s = min(390 / 1280, 844 / 720)
-                p.tap((390 - 1280 * s) / 2 + where[0] * s, (844 - 720 * s) / 2 + where[1] * s)
+                ref = where(browser, p, "UIRoot/MissionPanel/Mission4/ComputerPanel/LoginInput", "typing: ready")
+                left, top, s = letterbox(390, 844)
+                p.tap(left + ref[0] * s, top + ref[1] * s)
                 p.wait_for("document.activeElement && document.activeElement.id === 'escape-text-entry' || null", 30)
                 p.call("Input.insertText", {"text": "dreamx"})
                 for kind in ("rawKeyDown", "keyUp"):
