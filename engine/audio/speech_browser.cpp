@@ -3,7 +3,7 @@
 // cuts off the one before, as a source's own new line does on a desktop. The browser
 // speaks past the game's mixer, so the line gets the listener's and the source's volume
 // itself. A page without speech synthesis, or without a voice for the language, stays
-// silent and says so once in the log.
+// silent and says so once in the log; so does a run whose sound is silent (a script's).
 #include <emscripten.h>
 
 #include <set>
@@ -81,6 +81,8 @@ SpeechSource::~SpeechSource() {
 void SpeechSource::say(const std::string& text, const std::string& languageTag) {
   stop();
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  int rate = 0, channels = 0;
+  if (!audio::deviceFormat(rate, channels)) return;  // a silent run (scripted, headless) speaks no more than it plays
   int id = speech::web_say(text.c_str(), languageTag.c_str(), audio::masterVolume() * src_.volume());
   if (id == 0) speech::tellOnce("read aloud: this browser cannot speak; lines stay silent");
   else if (id < 0) speech::tellOnce("read aloud: the browser has no voice for '" + languageTag + "'; lines in it stay silent");
