@@ -47,6 +47,7 @@ bool quit_ = false;
 bool restart_ = false;
 int exitCode_ = 0;
 std::vector<std::function<void()>> sceneHooks_;
+std::vector<std::function<void()>> quitHooks_;
 std::string dataDir_;
 Renderer* renderer_ = nullptr;
 SDL_Window* window_ = nullptr;
@@ -129,6 +130,7 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
 const Options& options() { return opts_; }
 void setOptions(const Options& o) { opts_ = o; }
 std::string dataPath(const std::string& file) { return (fs::path(dataDir_) / file).string(); }
+const std::string& dataDir() { return dataDir_; }
 void requestQuit(int code) {
   quit_ = true;
   exitCode_ = code;
@@ -136,6 +138,7 @@ void requestQuit(int code) {
 void requestRestart() { restart_ = true; }
 bool isAutomated() { return automation::active(); }
 void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(fn)); }
+void onQuit(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
 
 void stepFrame(float dt) {
   time::advance(dt);
@@ -260,8 +263,13 @@ bool loadMainScene() {
 
 // What quitting tears down, then what starting builds, in the same order;
 // the store is opened again so the new scene sees only what reached the file.
+void runQuitHooks() {
+  for (auto& h : quitHooks_) h();
+}
+
 void restartScene() {
   restart_ = false;
+  runQuitHooks();
   tween::killAll();
   routines::clear();
   GameObject::destroyAll();
@@ -434,6 +442,7 @@ int run(int argc, char** argv, const AppInfo& info) {
     }
   }
   int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;
+  runQuitHooks();
   tween::killAll();
   routines::clear();
   GameObject::destroyAll();

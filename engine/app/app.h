@@ -50,6 +50,7 @@ int run(int argc, char** argv, const AppInfo& info);
 const Options& options();
 void setOptions(const Options& o);  // tests: the options run() would have parsed
 std::string dataPath(const std::string& file);  // a file in the data folder
+const std::string& dataDir();                   // the data folder; empty until run() has set it up
 void requestQuit(int exitCode = 0);
 // Ends the running scene as quitting would (every object, tween and routine
 // goes) and loads the main scene again with the store re-read from its file:
@@ -60,6 +61,10 @@ bool isAutomated();  // a script drives this run
 
 // Called once the scene is loaded (the game hooks its keys and flags here).
 void onSceneLoaded(std::function<void()> fn);
+// Called when the run ends normally (a quit asked for, the window closed) and
+// before a restart tears the scene down: the scene is still whole, so the game
+// can write what it must keep. Not called when the process is killed.
+void onQuit(std::function<void()> fn);
 
 // One frame of the loop without events or drawing: tests drive the engine with it.
 void stepFrame(float dt);

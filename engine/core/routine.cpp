@@ -168,6 +168,14 @@ size_t timedCount() {
   return n;
 }
 
+std::vector<Component*> busyOwners() {
+  std::vector<Component*> out;
+  for (auto& s : all())
+    if (!s->dead && !s->ambient)
+      if (Component* c = s->owner.get()) out.push_back(c);
+  return out;
+}
+
 void clear() {
   for (auto& s : all()) {
     s->dead = true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -85,6 +86,8 @@ size_t count();
 void setAmbient(const RoutineHandle& h, bool on);
 // Routines that are waiting on time or frames (not on a condition) and not ambient.
 size_t timedCount();
+// The components that own a running routine that is not ambient.
+std::vector<Component*> busyOwners();
 void clear();
 }  // namespace routines
 

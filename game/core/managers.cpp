@@ -15,6 +15,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/core/app_const.h"
 #include "game/mission/mission.h"
+#include "game/mission/room_snapshot.h"
 #include "game/ui/ui_root.h"
 #include "game/ui/window_manager.h"
 #include "game/windows/window_start.h"
@@ -53,6 +54,9 @@ void GameManager::start() {
   m_MissionManager_->Init();
   m_AdManager_->Init();
   m_SoundManager_->Init();
+  // The open room is kept across runs; the start window asks it which level has one.
+  m_RoomSnapshot_ = go->addComponent<RoomSnapshot>();
+  m_RoomSnapshot_->Init();
 
   m_WindowStart_ = m_WindowManager_->OpenWindow<Window_Start>(WindowName::Window_Start);
 
@@ -68,12 +72,33 @@ void GameManager::start() {
 }
 
 void GameManager::StartMission(MissionName name) {
+  if (m_RoomSnapshot_ && m_RoomSnapshot_->SavedMission() == name) {
+    ResumeMission(name);
+    return;
+  }
+  // One room is kept: starting another level lets the saved one go.
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
   m_MissionManager_->OpenMission<MissionBase>(name);
   m_WindowManager_->CloseWindow(WindowName::Window_Start);
   m_UIRoot_->MissionStart();
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Touch();
+}
+
+void GameManager::ResumeMission(MissionName name) {
+  MissionBase* level = m_MissionManager_->OpenMission<MissionBase>(name);
+  m_WindowManager_->CloseWindow(WindowName::Window_Start);
+  m_UIRoot_->MissionStart();
+  if (!level || m_RoomSnapshot_->Resume(level)) return;
+  m_MissionManager_->CloseMissionNow();
+  m_RoomSnapshot_->Discard();
+  m_MissionManager_->OpenMission<MissionBase>(name);
+  m_UIRoot_->MissionStart();
+  m_RoomSnapshot_->Touch();
 }
 
 void GameManager::BackToStart() {
+  // Leaving through the home button (or after the last level) lets the room go.
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
   m_MissionManager_->CloseMissionNow();
   m_WindowManager_->OpenWindow<Window_Start>(WindowName::Window_Start);
   // A level that never opened (its template missing or refused) never made the bag.
@@ -86,6 +111,8 @@ void GameManager::GoNext() {
   if (!now) return;  // no level open: nothing to finish
   int next = int(now->m_MissionName()) + 1;
   eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
+  // A finished room is not resumed; the next level's room is kept from its start.
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
   if (!IsMissionName(next)) {
     m_UIRoot_->ShowCongratulation();
     return;
@@ -95,6 +122,7 @@ void GameManager::GoNext() {
   m_MissionManager_->CloseMissionNow();
   m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
   m_UIRoot_->NewMission(MissionName(next));
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Touch();
   m_WindowManager_->OpenRectBanner();
 }
 
@@ -145,7 +173,7 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
     auto [it, fresh] = seen.emplace(row.ID, i);
     if (!fresh) out.push_back(where + ": ID repeated (first in Infos[" + std::to_string(it->second) + "])");
   }
-  for (TextID id : {TextID::Start, TextID::Levels, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
+  for (TextID id : {TextID::Start, TextID::Levels, TextID::Continue, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
                     TextID::OverMission, TextID::NoAd})
     if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));

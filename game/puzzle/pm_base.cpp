@@ -84,18 +84,16 @@ void PMBase::Success() {
   Extension::HideText(m_ContentText);
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool PMBase::kRegistered = [] {
   TypeBuilder<PMBase, BagPopBase>("PMBase")
       .field("m_ClickTriggers", &PMBase::m_ClickTriggers)
       .field("m_ContentText", &PMBase::m_ContentText)
       .field("m_CorrectKeys", &PMBase::m_CorrectKeys)
       .field("m_IsAutoSuccess", &PMBase::m_IsAutoSuccess)
-      .readonly("m_myKye", [](PMBase* p) { return p->TypedText(); })
+      .field("m_myKye", &PMBase::m_myKye)
       .method("Btn_SetNum", &PMBase::Btn_SetNum)
       .method("Btn_Back", &PMBase::Btn_Back)
       .method("Btn_Clear", &PMBase::Btn_Clear)
       .method("Btn_Right", &PMBase::Btn_Right);
   return true;
 }();
-}  // namespace

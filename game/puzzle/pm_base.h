@@ -26,4 +26,5 @@ class PMBase : public BagPopBase {
   // The check mark on the display, then Success when it has finished.
   void PlayRight();
   std::string m_myKye;
+  static const bool kRegistered;  // registers the type, the typed keys included
 };

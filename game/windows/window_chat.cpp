@@ -1,5 +1,7 @@
 #include "game/windows/window_chat.h"
 
+#include <algorithm>
+
 #include "engine/app/automation.h"
 #include "engine/core/registry.h"
 #include "engine/ui/rich_text.h"
@@ -113,6 +115,23 @@ void Window_Chat::SetContentText() {
   m_TypeTween->onComplete([this] { m_isTypeWord = false; });
   m_isTypeWord = true;
   ++m_nowIndex;
+}
+
+void Window_Chat::ResumeAt(const ChatDatas& datas, int nowIndex, bool typing) {
+  OpenWindow(datas, nullptr);
+  if (!m_datas || nowIndex <= 0) return;  // no line shown yet: the delayed start shows the first
+  stopRoutine("DelayStart");
+  int lines = std::min(nowIndex, int(m_datas->m_NPCChatData.size()));
+  for (int i = 0; i < lines; ++i) {
+    SetContentText();
+    if (i + 1 == lines && typing) break;
+    for (int side = 0; side < 2; ++side) {
+      tween::complete(m_ChacaterImages[side], true);
+      tween::complete(m_ChacaterNameBgTrans[side], true);
+    }
+    tween::complete(m_ContentText, true);
+  }
+  m_isBegin = true;
 }
 
 void Window_Chat::Btn_ContentClick() {

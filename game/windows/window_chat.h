@@ -30,6 +30,10 @@ class Window_Chat : public WindowBase {
   void OpenWindow(const ChatDatas& datas, Action FinishedCallBack);
   void Btn_ContentClick();
   void SetContentText();
+  // A resumed room's dialogue: `datas` with its first `nowIndex` lines said,
+  // each at once, as taps would have left them; the last one types out again
+  // when it was still typing.
+  void ResumeAt(const ChatDatas& datas, int nowIndex, bool typing);
 
  private:
   eng::Routine DelayStart();

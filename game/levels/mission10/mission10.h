@@ -30,6 +30,9 @@ class Mission10 : public MissionBase {
 class Panel10_End : public PanelBase {
  public:
   Mission10* m_Mission = nullptr;
+  // The closing dialogue has been started. A room resumed with this view open
+  // comes back with the dialogue where it was, so it must not start over.
+  bool m_Ended = false;
 
   void start() override;  // the first opening: bag away, buttons hidden, closing dialogue
   void Btn_GoNext();
@@ -45,6 +48,7 @@ class Panel10_WaterPressure : public PanelBase {
   const std::array<int, 4>& Switches() const { return m_Switchs; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   std::array<int, 4> m_Switchs{0, 0, 0, 0};
   // The pressure each switch adds; the cabinet's inspection card asks for the
   // readings of four pairs: 0+1, 2+3, 0+3, 1+2 = 7, 4, 5, 6.
@@ -70,6 +74,7 @@ class Pop10_VendingMachine : public PopBase {
   const std::string& Typed() const { return m_myKey; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   std::string m_myKey;
   std::string m_Key;
 };

@@ -14,6 +14,8 @@ void Panel10_End::start() {
     for (eng::GameObject* go : {root->m_HomeBtnGo, root->m_HelpBtnGo, root->m_PanelCloseGo})
       if (go) go->setActive(false);
   }
+  if (m_Ended) return;
+  m_Ended = true;
   if (m_Mission && m_Mission->m_Chat() && m_Mission->m_ChatDatas.size() > 1)
     m_Mission->m_Chat()->OpenWindow(m_Mission->m_ChatDatas[1], nullptr);
 }
@@ -24,6 +26,7 @@ namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel10_End, PanelBase>("Panel10_End")
       LEVEL_FIELD(Panel10_End, m_Mission)
+      LEVEL_FIELD(Panel10_End, m_Ended)
       LEVEL_METHOD(Panel10_End, Btn_GoNext);
   return true;
 }();

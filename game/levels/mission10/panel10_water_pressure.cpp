@@ -28,9 +28,9 @@ void Panel10_WaterPressure::Btn_SwitchClick(int index) {
   m_SwitchText->setText(on == 2 || on == 4 ? std::to_string(sum) : std::string());
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Panel10_WaterPressure::kRegistered = [] {
   eng::TypeBuilder<Panel10_WaterPressure, PanelBase>("Panel10_WaterPressure")
+      LEVEL_FIELD(Panel10_WaterPressure, m_Switchs)
       LEVEL_FIELD(Panel10_WaterPressure, m_SwitchTrans)
       LEVEL_FIELD(Panel10_WaterPressure, m_SwitchText)
       .readonly("m_SwitchsOn",
@@ -42,4 +42,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Panel10_WaterPressure, Btn_SwitchClick);
   return true;
 }();
-}  // namespace

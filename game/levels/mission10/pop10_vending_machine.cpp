@@ -37,15 +37,13 @@ void Pop10_VendingMachine::Btn_DirectionClick(std::string index) {
   m_myKey.clear();
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Pop10_VendingMachine::kRegistered = [] {
   eng::TypeBuilder<Pop10_VendingMachine, PopBase>("Pop10_VendingMachine")
       LEVEL_FIELD(Pop10_VendingMachine, m_CoinTrigger)
       LEVEL_FIELD(Pop10_VendingMachine, m_DirectionTriggers)
       LEVEL_FIELD(Pop10_VendingMachine, m_Mission)
-      .readonly("m_myKey", [](Pop10_VendingMachine* p) { return p->Typed(); })
+      LEVEL_FIELD(Pop10_VendingMachine, m_myKey)
       LEVEL_METHOD(Pop10_VendingMachine, Btn_SetCoin)
       LEVEL_METHOD(Pop10_VendingMachine, Btn_DirectionClick);
   return true;
 }();
-}  // namespace

@@ -40,9 +40,9 @@ void Mission3::Btn_OpenDoor() {
   m_IsDoorOpen = true;
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Mission3::kRegistered = [] {
   eng::TypeBuilder<Mission3, MissionBase>("Mission3")
+      LEVEL_FIELD(Mission3, m_IsDoorOpen)
       LEVEL_FIELD(Mission3, m_PlatePaperImage)
       LEVEL_FIELD(Mission3, m_PillowImage)
       LEVEL_FIELD(Mission3, m_RemoteControlImage)
@@ -63,4 +63,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Mission3, Btn_OpenDoor);
   return true;
 }();
-}  // namespace

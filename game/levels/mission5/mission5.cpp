@@ -31,9 +31,10 @@ void Mission5::Btn_OpenDoor() {
   m_setHandle = true;
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Mission5::kRegistered = [] {
   eng::TypeBuilder<Mission5, MissionBase>("Mission5")
+      LEVEL_FIELD(Mission5, m_openDoor)
+      LEVEL_FIELD(Mission5, m_setHandle)
       LEVEL_FIELD(Mission5, m_BookImage)
       LEVEL_FIELD(Mission5, m_PaintImage)
       LEVEL_FIELD(Mission5, m_PaintGlassImage)
@@ -45,4 +46,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Mission5, Btn_OpenDoor);
   return true;
 }();
-}  // namespace

@@ -31,9 +31,9 @@ void Panel5_Paint::Btn_SetGlass() {
   if (m_Mission) level::MirrorShow(m_Mission->m_PaintGlassImage);
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Panel5_Paint::kRegistered = [] {
   eng::TypeBuilder<Panel5_Paint, PanelBase>("Panel5_Paint")
+      LEVEL_FIELD(Panel5_Paint, m_myKey)
       LEVEL_FIELD(Panel5_Paint, m_FlagImages)
       LEVEL_FIELD(Panel5_Paint, m_PaintImage)
       LEVEL_FIELD(Panel5_Paint, m_PaintGlassImage)
@@ -42,4 +42,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Panel5_Paint, Btn_SetGlass);
   return true;
 }();
-}  // namespace

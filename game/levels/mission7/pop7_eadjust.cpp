@@ -35,9 +35,9 @@ void Pop7_EAdjust::Btn_ItemClick(int index) {
   m_PanelMain2->OpenTV();
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Pop7_EAdjust::kRegistered = [] {
   eng::TypeBuilder<Pop7_EAdjust, PopBase>("Pop7_EAdjust")
+      LEVEL_FIELD(Pop7_EAdjust, m_myKey)
       LEVEL_FIELD(Pop7_EAdjust, m_ItemTriggers)
       LEVEL_FIELD(Pop7_EAdjust, m_ItemTexts)
       LEVEL_FIELD(Pop7_EAdjust, m_ValueText)
@@ -46,4 +46,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Pop7_EAdjust, Btn_ItemClick);
   return true;
 }();
-}  // namespace

@@ -65,8 +65,7 @@ void Mission9::Btn_SetCake() {
 
 void Mission9::Btn_DoorClick() { level::Finish(); }
 
-namespace {
-const bool kRegistered = [] {
+const bool Mission9::kRegistered = [] {
   eng::TypeBuilder<Mission9, MissionBase>("Mission9")
       LEVEL_FIELD(Mission9, m_CakeImage)
       LEVEL_FIELD(Mission9, m_CandleImage)
@@ -79,9 +78,9 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Mission9, m_CakeSprite)
       LEVEL_FIELD(Mission9, m_CandleSprite)
       LEVEL_FIELD(Mission9, m_FullCakeSprite)
-      .readonly("m_SetCake", [](Mission9* m) { return m->SetCake(); })
-      .readonly("m_SetCream", [](Mission9* m) { return m->SetCream(); })
-      .readonly("m_SetCandle", [](Mission9* m) { return m->SetCandle(); })
+      LEVEL_FIELD(Mission9, m_SetCake)
+      LEVEL_FIELD(Mission9, m_SetCream)
+      LEVEL_FIELD(Mission9, m_SetCandle)
       LEVEL_FIELD(Mission9, m_GetCake)
       LEVEL_FIELD(Mission9, PanelComputerTable)
       LEVEL_METHOD(Mission9, Btn_GetCake)
@@ -90,4 +89,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Mission9, Btn_DoorClick);
   return true;
 }();
-}  // namespace

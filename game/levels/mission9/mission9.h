@@ -52,6 +52,7 @@ class Mission9 : public MissionBase {
   bool SetCandle() const { return m_SetCandle; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   bool m_SetCake = false;
   bool m_SetCream = false;
   bool m_SetCandle = false;
@@ -127,5 +128,6 @@ class BagPop9_Phone : public BagPopBase {
   void Btn_PasswordOk();
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   bool m_WifiConnection_ = false;
 };
