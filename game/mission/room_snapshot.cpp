@@ -18,6 +18,7 @@
 #include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "game/bag/window_bag.h"
 #include "game/mission/mission.h"
@@ -385,6 +386,10 @@ json RoomSnapshot::Capture(MissionBase* level) {
   doc["panels"] = std::move(panels);
   doc["pops"] = std::move(pops);
 
+  // The field being typed into keeps the keyboard.
+  if (InputField* f = InputField::focusedField())
+    if (std::string path = pathIn(f->gameObject(), root); !path.empty()) doc["focus"] = path;
+
   // The dialogue: which of the level's scripts, how far.
   Window_Chat* chat = level->m_Chat();
   if (chat && chat->gameObject()->activeSelf() && chat->m_datas)
@@ -403,6 +408,9 @@ bool RoomSnapshot::SaveNow(bool settle) {
   else if (Busy(level)) return false;
   std::string bytes = Capture(level).dump();
   m_Dirty = false;
+  // What was still moving (a line typing, an animation with its own end) may
+  // leave the room otherwise than its end value said: look again when all is still.
+  m_Recheck = tween::finitePlayingCount() > 0 || routines::timedCount() > 0;
   std::string file = roomFile();
   if (file.empty() || bytes == m_LastWritten) return true;
   std::string why;
@@ -482,6 +490,10 @@ bool RoomSnapshot::Check(MissionBase* level, const json& doc, std::string& why) 
     int s = c["script"].get<int>();
     if (s < 0 || size_t(s) >= level->m_ChatDatas.size()) return why = "the level has no dialogue " + std::to_string(s), false;
   }
+  if (doc.contains("focus")) {
+    GameObject* g = doc["focus"].is_string() ? findIn(root, doc["focus"].get<std::string>()) : nullptr;
+    if (!g || !g->getComponent<InputField>()) return why = "the level has no input field " + doc["focus"].dump(), false;
+  }
   return true;
 }
 
@@ -552,6 +564,7 @@ bool RoomSnapshot::Apply(MissionBase* level, const json& doc, std::string& why) 
     if (!problems.empty()) return why = problems.front(), false;
     bag->Restore(items, b["selected"].get<int>(), b["first"].get<int>(), big);
   }
+  if (doc.contains("focus")) findIn(root, doc["focus"].get<std::string>())->getComponent<InputField>()->focus();
   return true;
 }
 
@@ -574,13 +587,17 @@ bool RoomSnapshot::Resume(MissionBase* level) {
 
 void RoomSnapshot::update() {
   if (!m_Level.get()) {
-    m_Dirty = false;
+    m_Dirty = m_Recheck = false;
     return;
   }
   // A press anywhere may change the room (the bag and the dialogue are part of it).
   if (input::pointerWentDownThisFrame() || input::pointerHeld()) {
     m_Dirty = true;
     m_LastInput = time::now();
+  }
+  if (!m_Dirty && m_Recheck && !input::pointerHeld() && tween::finitePlayingCount() == 0 && routines::timedCount() == 0) {
+    SaveNow(false);
+    return;
   }
   if (!m_Dirty || time::now() - m_LastInput < kQuietSeconds) return;
   SaveNow(false);
@@ -595,14 +612,15 @@ void RoomSnapshot::onApplicationPause(bool paused) {
 namespace {
 
 // wait-saved [SECONDS]: until the room's last change is on disk, written when
-// the game would write it (nothing is hurried).
-bool waitSavedCommand(const std::vector<std::string>& w, const std::string&, std::vector<std::string>& next, std::string& error) {
+// the game would write it (nothing is hurried); after SECONDS (default 10) the
+// script goes on all the same, so a harness can ask cut-point what became of it.
+bool waitSavedCommand(const std::vector<std::string>& w, const std::string&, std::vector<std::string>& next, std::string&) {
   RoomSnapshot* r = RoomSnapshot::Instance();
   if (!r || !r->Pending()) return true;
   float left = w.size() > 1 ? std::strtof(w[1].c_str(), nullptr) : 10.0f;
   if (left <= 0) {
-    error = "the room's last change is still not saved";
-    return false;
+    log::warning("wait-saved: the room's last change is still not saved");
+    return true;
   }
   next.push_back("frames 1");
   next.push_back("wait-saved " + std::to_string(left - 1.0f / 60));
@@ -611,7 +629,9 @@ bool waitSavedCommand(const std::vector<std::string>& w, const std::string&, std
 
 // cut-point: ends the run with exit code 3 unless the screen shows only what a
 // restart brings back (an open level, no confirmation box, hint window, video
-// or banner over it). A harness that kills the game to test resuming asks it first.
+// or banner over it) and the room's last change is on disk (not held back by
+// an action still running, such as a timer winding down). A harness that kills
+// the game to test resuming asks it first.
 bool cutPointCommand(const std::vector<std::string>&, const std::string&, std::vector<std::string>&, std::string&) {
   std::string what;
   MissionManager* missions = MissionManager::Instance();
@@ -626,6 +646,7 @@ bool cutPointCommand(const std::vector<std::string>&, const std::string&, std::v
   else if (shown(WindowName::Window_Tips)) what = "the hint window is open";
   else if (shown(WindowName::Window_RectBanner)) what = "the banner is open";
   else if (ads::videoPlaying()) what = "a video is playing";
+  else if (RoomSnapshot::Instance()->Pending()) what = "the room's last change is held back by an action still running";
   if (what.empty()) return true;
   std::fprintf(stderr, "cut-point: not a cut point: %s\n", what.c_str());
   std::fflush(stderr);

@@ -9,7 +9,7 @@
 // registered field of its components (an image's sprite, colour and tap flag,
 // a text's content, the level scripts' own fields); then the bag's records,
 // selection and big view, the open panels and pops in stack order, and the
-// dialogue's script and line. Animations still running when it is taken count
+// dialogue's script and line, and the input field being typed into. Animations still running when it is taken count
 // as finished: a fade is saved at its end value. One whose actions may change
 // more than its value (a lock's success after its check mark) holds the save
 // back until it has run, and quitting finishes them first. Putting the room
@@ -84,7 +84,8 @@ class RoomSnapshot : public eng::Component {
   std::string m_TemplateHash;
   std::optional<nlohmann::json> m_Saved;  // the file read at start, once it passed the first checks
   std::string m_LastWritten;
-  bool m_Dirty = false;
+  bool m_Dirty = false;            // a change since the last capture
+  bool m_Recheck = false;          // the last capture saw animations still running: take it again once they end
   float m_LastInput = 0;
   int m_KeyListener = 0;
   bool m_WriteFailed = false;
