@@ -131,6 +131,7 @@ const Options& options() { return opts_; }
 void setOptions(const Options& o) { opts_ = o; }
 std::string dataPath(const std::string& file) { return (fs::path(dataDir_) / file).string(); }
 const std::string& dataDir() { return dataDir_; }
+void setDataDir(const std::string& dir) { dataDir_ = dir; }
 void requestQuit(int code) {
   quit_ = true;
   exitCode_ = code;

@@ -51,6 +51,7 @@ const Options& options();
 void setOptions(const Options& o);  // tests: the options run() would have parsed
 std::string dataPath(const std::string& file);  // a file in the data folder
 const std::string& dataDir();                   // the data folder; empty until run() has set it up
+void setDataDir(const std::string& dir);        // tests: the data folder run() would have prepared
 void requestQuit(int exitCode = 0);
 // Ends the running scene as quitting would (every object, tween and routine
 // goes) and loads the main scene again with the store re-read from its file:

@@ -1,0 +1,210 @@
+// The saved room: what ends up on disk when, what a restart brings back, and
+// that a damaged file never stops a level from starting fresh.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/bag/window_bag.h"
+#include "game/core/managers.h"
+#include "game/levels/mission1/mission1.h"
+#include "game/mission/mission.h"
+#include "game/mission/room_snapshot.h"
+#include "game/ui/ui_root.h"
+#include "game/windows/window_start.h"
+#include "tests/game/game_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RoomResumeTest : public GameTest {
+ protected:
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("escape_room_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    eng::app::setDataDir(dir.string());
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    eng::app::setDataDir("");
+    fs::remove_all(dir);
+  }
+  fs::path room() const { return dir / RoomSnapshot::kFileName; }
+  void start() { boot("content", false); }
+  // Start on the start window, then a few frames for the level to open.
+  void tapStart() {
+    tap("UIRoot/WindowPanel/Window_Start/Start");
+    frames(3);
+  }
+  // Through the opening dialogue to the room.
+  void skipDialogue() {
+    auto* chat = obj("UIRoot/WindowPanel/Window_Chat");
+    for (int i = 0; i < 40 && chat->activeSelf(); ++i) {
+      tap("@Window_Chat.Btn_ContentClick");
+      frames(2);
+    }
+    ASSERT_FALSE(chat->activeSelf());
+  }
+  bool continueCue() { return obj("UIRoot/WindowPanel/Window_Start/Cover/Continue")->activeSelf(); }
+  eng::GameObject* level(const std::string& path) { return obj("UIRoot/MissionPanel/Mission1/" + path); }
+  Window_Bag* bag() { return dynamic_cast<Window_Bag*>(eng::Registry::firstOfType("Window_Bag", true)); }
+  std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+  int ignoredLines() const {
+    int n = 0;
+    for (auto& m : logged) n += m.find("room:") != std::string::npos && m.find("ignored") != std::string::npos;
+    return n;
+  }
+  // Level 1 with the table open and the hammer taken, saved.
+  std::string savedRoom() {
+    start();
+    tapStart();
+    skipDialogue();
+    tap("UIRoot/MissionPanel/Mission1/Room/TableSpot");
+    seconds(1.5f);
+    tap("UIRoot/MissionPanel/Mission1/TablePanel/DrawerSpot");
+    seconds(1.5f);
+    tap("UIRoot/MissionPanel/Mission1/TablePanel/Hammer");
+    seconds(1.5f);
+    EXPECT_FALSE(RoomSnapshot::Instance()->Pending());
+    std::string bytes = read(room());
+    shutdown();
+    logged.clear();
+    return bytes;
+  }
+};
+
+TEST_F(RoomResumeTest, ChangesReachTheFileAfterAPauseAndComeBackAfterARestart) {
+  start();
+  tapStart();
+  skipDialogue();
+  tap("UIRoot/MissionPanel/Mission1/Room/TableSpot");
+  seconds(1.5f);
+  tap("UIRoot/MissionPanel/Mission1/TablePanel/DrawerSpot");
+  // Mid-fade, with the change not yet written: being sent to the background writes it at once,
+  // the drawer as it will be when its fade has ended.
+  frames(2);
+  ASSERT_TRUE(RoomSnapshot::Instance()->Pending());
+  eng::scene::deliverPause(true);
+  EXPECT_FALSE(RoomSnapshot::Instance()->Pending());
+  std::string saved = read(room());
+  EXPECT_NE(saved.find("\"TablePanel/DrawerOpen\""), std::string::npos) << saved;
+  shutdown();
+
+  start();
+  EXPECT_TRUE(continueCue());
+  tapStart();
+  EXPECT_TRUE(level("TablePanel")->activeInHierarchy());
+  EXPECT_FLOAT_EQ(level("TablePanel/DrawerOpen")->getComponent<eng::Image>()->alpha(), 1.0f);
+  EXPECT_TRUE(level("TablePanel/Hammer")->getComponent<eng::Image>()->raycastTarget());
+  EXPECT_TRUE(UIRoot::Instance()->m_PanelCloseGo->activeSelf());
+  EXPECT_EQ(UIRoot::Instance()->m_PanelCloseStacks.size(), 1u);
+  EXPECT_FALSE(obj("UIRoot/WindowPanel/Window_Chat")->activeSelf());
+}
+
+// The keypad's success waits for its check mark; quitting in between finishes it
+// once, and the restart brings the open door back without running it again.
+TEST_F(RoomResumeTest, AQuitMidSuccessSavesTheSuccessOnceAndTheResumeRunsNothing) {
+  start();
+  tapStart();
+  skipDialogue();
+  tap("UIRoot/MissionPanel/Mission1/Room/DoorSpot");
+  seconds(0.5f);
+  for (const char* k : {"Key5", "Key2", "Key8", "Key3", "Ok"}) tap(std::string("UIRoot/MissionPanel/Mission1/DoorLockPop/Keypad/") + k);
+  frames(2);
+  auto* m = dynamic_cast<Mission1*>(MissionManager::Instance()->m_MissionNow());
+  ASSERT_FALSE(m->m_IsOpenDoor);
+  RoomSnapshot::Instance()->SaveNow(true);
+  EXPECT_TRUE(m->m_IsOpenDoor);
+  EXPECT_FALSE(level("DoorLockPop")->activeSelf());
+  shutdown();
+
+  start();
+  tapStart();
+  m = dynamic_cast<Mission1*>(MissionManager::Instance()->m_MissionNow());
+  EXPECT_TRUE(m->m_IsOpenDoor);
+  EXPECT_FLOAT_EQ(level("Room/DoorOpen")->getComponent<eng::Image>()->alpha(), 1.0f);
+  EXPECT_FALSE(level("DoorLockPop")->activeSelf());
+  EXPECT_TRUE(UIRoot::Instance()->m_PopCloseStacks.empty());
+  EXPECT_FALSE(UIRoot::Instance()->m_OtherCloseGo->activeSelf());
+}
+
+TEST_F(RoomResumeTest, LeavingThroughHomeOrErasingProgressLetsTheRoomGo) {
+  savedRoom();
+  ASSERT_TRUE(fs::exists(room()));
+  start();
+  tapStart();
+  UIRoot::Instance()->Btn_ShowCloseConfirm();
+  UIRoot::Instance()->Btn_CWYes();
+  frames(2);
+  EXPECT_FALSE(fs::exists(room()));
+  EXPECT_FALSE(continueCue());
+  shutdown();
+
+  savedRoom();
+  start();
+  EXPECT_TRUE(continueCue());
+  dynamic_cast<Window_Start*>(eng::Registry::firstOfType("Window_Start"))->Btn_LockMission();
+  EXPECT_FALSE(fs::exists(room()));
+  shutdown();
+  start();
+  EXPECT_FALSE(continueCue());
+}
+
+// Every kind of damage is ignored with one log line and the level starts fresh.
+TEST_F(RoomResumeTest, ADamagedSavedRoomIsIgnoredAndTheLevelStartsFresh) {
+  const std::string good = savedRoom();
+  ASSERT_NE(good.find("TablePanel"), std::string::npos);
+  auto edited = [&](const std::function<void(nlohmann::json&)>& edit) {
+    auto doc = nlohmann::json::parse(good);
+    edit(doc);
+    return doc.dump();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const fs::path elsewhere = dir / "elsewhere.json";
+  const std::vector<Case> cases = {
+      {"truncated", [&] { write(room(), good.substr(0, good.size() / 2)); }},
+      {"garbage", [&] { write(room(), std::string("\x89PNG\r\n\x1a\n\0\xff garbage", 20)); }},
+      {"another template version", [&] { write(room(), edited([](auto& d) { d["template"] = "0000000000000000"; })); }},
+      {"an object that no longer exists", [&] { write(room(), edited([](auto& d) { d["objects"]["Room/NoSuchShelf"] = {{"on", true}}; })); }},
+      {"a field that no longer exists", [&] {
+         write(room(), edited([](auto& d) { d["objects"]["TablePanel"]["c"]["0:RectTransform"]["f"]["m_Gone"] = 1; }));
+       }},
+      {"a symbolic link", [&] {
+         write(elsewhere, good);
+         fs::create_symlink(elsewhere, room());
+       }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(room().c_str(), 0644), 0); }},
+      {"huge", [&] { write(room(), std::string(RoomSnapshot::kMaxBytes + 1, ' ')); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(room());
+    fs::remove(elsewhere);
+    c.make();
+    logged.clear();
+    start();
+    tapStart();
+    EXPECT_EQ(ignoredLines(), 1);
+    EXPECT_TRUE(MissionManager::Instance()->m_MissionNow());
+    EXPECT_FALSE(level("TablePanel")->activeSelf());
+    EXPECT_EQ(bag()->m_ItemCount(), 0);
+    EXPECT_TRUE(obj("UIRoot/WindowPanel/Window_Chat")->activeSelf());  // the opening dialogue, from its start
+    shutdown();
+  }
+}
+
+}  // namespace
