@@ -220,7 +220,7 @@ void RoomSnapshot::Init() {
   s_Instance = this;
   // A key can change the room as a tap does (typing an answer).
   Weak<RoomSnapshot> self(this);
-  m_KeyListener = input::addKeyListener([self](int, bool, bool) {
+  if (!m_KeyListener) m_KeyListener = input::addKeyListener([self](int, bool, bool) {
     if (RoomSnapshot* r = self.get(); r && r->m_Level.get()) {
       r->m_Dirty = true;
       r->m_LastInput = time::now();
