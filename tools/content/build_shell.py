@@ -87,7 +87,7 @@ def start_window():
                 # Shown on the level whose room is saved: Start goes back into it.
                 {"name": "Continue", "active": False, "rect": rect((-200, 140), (220, 64)),
                  "components": [image("Sprites/Window_Start/continue_tag", ray=False)], "children": [
-                    {"name": "Label", "rect": rect((26, 4), (150, 48)), "components": [text("", 26, "#fffaf0", bold=True)]},
+                    {"name": "Label", "rect": rect((28, 3), (166, 48)), "components": [text("", 23, "#fffaf0", bold=True)]},
                 ]},
             ]},
             {"name": "Plate", "rect": rect((0, -205), (200, 64)), "components": [image("Sprites/Window_Start/label_plate", ray=False)], "children": [
