@@ -1,9 +1,5 @@
 #include "engine/platform/store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -98,21 +95,6 @@ bool parseInt(std::string_view s, long long lo, long long hi, long long& v) {
   return ec == std::errc() && p == s.data() + s.size() && v >= lo && v <= hi;
 }
 
-bool writeAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= size_t(w);
-  }
-  return true;
-}
-
-std::string errnoText() { return std::strerror(errno); }
-
 }  // namespace
 
 KeyValueStore& KeyValueStore::instance() {
@@ -166,66 +148,6 @@ std::string utcStamp() {
   return buf;
 }
 
-// Writes bytes to a new file (never over an existing one) and syncs it.
-bool writeNewFile(const std::string& file, const std::string& bytes) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    int e = errno;
-    ::unlink(file.c_str());
-    errno = e;
-  }
-  return ok;
-}
-
-enum class ReadStatus { Ok, Missing, Unreadable };
-
-ReadStatus readSmallRegularFile(const std::string& file, size_t cap, std::string& text, std::string& why) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
-    why = errnoText();
-    return ReadStatus::Unreadable;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = errnoText();
-    ::close(fd);
-    return ReadStatus::Unreadable;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = S_ISDIR(st.st_mode) ? "it is a folder" : S_ISFIFO(st.st_mode) ? "it is a FIFO" : "it is not a regular file";
-    ::close(fd);
-    return ReadStatus::Unreadable;
-  }
-  if (size_t(st.st_size) > cap) {
-    why = "it is " + std::to_string(st.st_size) + " bytes, more than a prefs file can be";
-    ::close(fd);
-    return ReadStatus::Unreadable;
-  }
-  char buf[16384];
-  while (true) {
-    ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      why = errnoText();
-      ::close(fd);
-      return ReadStatus::Unreadable;
-    }
-    if (r == 0) break;
-    text.append(buf, size_t(r));
-    if (text.size() > cap) {  // grew while we read it
-      why = "it is larger than a prefs file can be";
-      ::close(fd);
-      return ReadStatus::Unreadable;
-    }
-  }
-  ::close(fd);
-  return ReadStatus::Ok;
-}
 }  // namespace
 
 bool KeyValueStore::parse(const std::string& raw, std::map<std::string, int>& out, std::string* error) {
@@ -300,15 +222,19 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
   warnedUnopened_ = false;
   memoryOnly_ = false;
   corruptCopy_.clear();
-  std::string text, why;
-  switch (readSmallRegularFile(filePath, kMaxFileBytes, text, why)) {
-    case ReadStatus::Missing: return OpenResult::Missing;
-    case ReadStatus::Unreadable:
+  // A temp file is only ever a write that did not finish: the file itself is whole.
+  files::removeStaleTemps(filePath);
+  files::ReadResult read = files::readRegular(filePath, kMaxFileBytes);
+  std::string why;
+  switch (read.status) {
+    case files::Status::Missing: return OpenResult::Missing;
+    case files::Status::Unreadable:
       memoryOnly_ = true;
-      log::warning("store: cannot read " + filePath + " (" + why + "); it is left as it is and this run's changes are kept in memory only");
+      log::warning("store: cannot read " + filePath + " (" + read.why + "); it is left as it is and this run's changes are kept in memory only");
       return OpenResult::Unreadable;
-    case ReadStatus::Ok: break;
+    case files::Status::Ok: break;
   }
+  const std::string& text = read.bytes;
   if (parse(text, values_, &why)) return OpenResult::Read;
 
   size_t dropped = salvage(text, values_);
@@ -318,7 +244,7 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
   int copyErrno = 0;
   for (int n = 0; n < 100 && !kept; ++n) {
     std::string candidate = n == 0 ? copy : copy + "-" + std::to_string(n);
-    if (writeNewFile(candidate, text)) {
+    if (files::writeNew(candidate, text, nullptr)) {
       kept = true;
       copy = candidate;
     } else {
@@ -383,42 +309,8 @@ void KeyValueStore::save() {
     warnedUnopened_ = true;
     return;
   }
-  const std::string text = serialize(values_);
-  const std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log::error("store: cannot write " + tmp + ": " + errnoText());
-    return;
-  }
-  bool ok = writeAll(fd, text.data(), text.size());
-  if (!ok) log::error("store: cannot write " + tmp + ": " + errnoText());
-  if (ok && ::fsync(fd) != 0) {
-    log::error("store: fsync of " + tmp + " failed: " + errnoText());
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    log::error("store: cannot write " + tmp + ": " + errnoText());
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return;
-  }
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    log::error("store: cannot replace " + path_ + ": " + errnoText());
-    ::unlink(tmp.c_str());
-    return;
-  }
-  // Make the rename itself durable.
-  size_t slash = path_.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) {
-    log::error("store: cannot open folder " + dir + " to sync it: " + errnoText());
-    return;
-  }
-  if (::fsync(dfd) != 0 && errno != EINVAL) log::error("store: fsync of folder " + dir + " failed: " + errnoText());
-  ::close(dfd);
+  std::string why;
+  if (!files::writeAtomic(path_, serialize(values_), &why)) log::error("store: " + why);
 }
 
 }  // namespace eng

@@ -23,10 +23,12 @@
 //   device, larger than kMaxFileBytes) is never replaced: the store runs in
 //   memory only and warns.
 //
-// Every change is written at once and atomically: the whole store goes to
-// "<file>.tmp" in the same folder, which is fsync'ed and renamed over the file,
-// and then the folder is fsync'ed. A crash leaves either the old or the new
-// complete file. Write failures are logged; the in-memory value stays set.
+// Every change is written at once and atomically through files::writeAtomic
+// (a new exclusive temp file beside it, synced, renamed over the file, the
+// folder synced): a crash leaves either the old or the new complete file, and
+// a link or file planted at a temp name is never written through. open()
+// removes the temp files a killed run left. Write failures are logged; the
+// in-memory value stays set.
 //
 // Main thread only (no locking).
 #pragma once

@@ -229,6 +229,7 @@ void RoomSnapshot::Init() {
   m_Saved.reset();
   std::string file = roomFile();
   if (file.empty()) return;
+  files::removeStaleTemps(file);  // a run killed while writing leaves its temp file
   std::error_code ec;
   auto link = std::filesystem::symlink_status(file, ec);
   if (ec || !std::filesystem::exists(link)) return;

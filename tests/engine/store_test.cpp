@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -131,6 +132,15 @@ std::vector<std::string> besides(const std::string& dir, const std::string& path
   for (auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().string() != path && e.path().string().rfind(path, 0) == 0) out.push_back(e.path().string());
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Temp files of the store left in its folder.
+std::vector<std::string> tempsBeside(const std::string& dir, const std::string& path) {
+  std::vector<std::string> out;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (eng::files::isTempOf(e.path().filename().string(), std::filesystem::path(path).filename().string()))
+      out.push_back(e.path().string());
   return out;
 }
 
@@ -270,7 +280,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsNeverReplaced) {
     ASSERT_EQ(lstat(path_.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(after.st_size, before.st_size);
-    EXPECT_EQ(access((path_ + ".tmp").c_str(), F_OK), -1);
+    EXPECT_TRUE(tempsBeside(dir_, path_).empty());
     chmod(path_.c_str(), 0644);
   }
 }
@@ -301,10 +311,32 @@ TEST_F(KeyValueStoreTest, WritesAtomicallyWithoutLeftovers) {
   s.open(path_);
   s.setInt("a", 1);
   EXPECT_NE(access(path_.c_str(), F_OK), -1);
-  EXPECT_EQ(access((path_ + ".tmp").c_str(), F_OK), -1);
+  EXPECT_TRUE(tempsBeside(dir_, path_).empty());
   std::string before = readFile();
   s.setInt("a", 1);  // no change, no write needed
   EXPECT_EQ(readFile(), before);
+}
+
+// A link planted at the temp name the store once used, and a temp a killed run
+// left: neither is written through, both are gone after open().
+TEST_F(KeyValueStoreTest, PlantedOrLeftoverTempFilesAreNeverWrittenThrough) {
+  const std::string victim = dir_ + "/victim";
+  { std::ofstream(victim) << "precious"; }
+  std::filesystem::create_symlink(victim, path_ + ".tmp");
+  { std::ofstream(path_ + ".tmp-x7k2q9") << "half a write"; }
+  StoreLogCapture logs;
+  KeyValueStore s;
+  s.open(path_);
+  EXPECT_TRUE(tempsBeside(dir_, path_).empty());
+  std::filesystem::create_symlink(victim, path_ + ".tmp");  // planted again while the game runs
+  s.setInt("Mission2", 1);
+  std::ifstream v(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(v), {}), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(path_));
+  KeyValueStore r;
+  r.open(path_);
+  EXPECT_EQ(r.getInt("Mission2"), 1);
+  EXPECT_TRUE(logs.errors.empty());
 }
 
 TEST_F(KeyValueStoreTest, UnwritableFolderIsLoggedAndKeepsValueInMemory) {

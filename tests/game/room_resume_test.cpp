@@ -65,14 +65,18 @@ class RoomResumeTest : public GameTest {
     for (auto& m : logged) n += m.find("room:") != std::string::npos && m.find("ignored") != std::string::npos;
     return n;
   }
-  // Level 1 with the table open and the hammer taken, saved.
-  std::string savedRoom() {
+  // Level 1 opened from the start window, the table view open and its drawer just tapped.
+  void openDrawer() {
     start();
     tapStart();
     skipDialogue();
     tap("UIRoot/MissionPanel/Mission1/Room/TableSpot");
     seconds(1.5f);
     tap("UIRoot/MissionPanel/Mission1/TablePanel/DrawerSpot");
+  }
+  // Level 1 with the table open and the hammer taken, saved.
+  std::string savedRoom() {
+    openDrawer();
     seconds(1.5f);
     tap("UIRoot/MissionPanel/Mission1/TablePanel/Hammer");
     seconds(1.5f);
@@ -85,12 +89,7 @@ class RoomResumeTest : public GameTest {
 };
 
 TEST_F(RoomResumeTest, ChangesReachTheFileAfterAPauseAndComeBackAfterARestart) {
-  start();
-  tapStart();
-  skipDialogue();
-  tap("UIRoot/MissionPanel/Mission1/Room/TableSpot");
-  seconds(1.5f);
-  tap("UIRoot/MissionPanel/Mission1/TablePanel/DrawerSpot");
+  openDrawer();
   // Mid-fade, with the change not yet written: being sent to the background writes it at once,
   // the drawer as it will be when its fade has ended.
   frames(2);
