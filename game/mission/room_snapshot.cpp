@@ -199,6 +199,12 @@ std::unordered_set<const void*> elementsOf(GameObject* root) {
   return out;
 }
 
+// A member that is a string, else "" (json::value would throw on another type).
+std::string textOf(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 bool sameScript(const ChatDatas& a, const ChatDatas& b) {
   if (a.m_NPCNamesId != b.m_NPCNamesId || a.m_NPCChatData.size() != b.m_NPCChatData.size()) return false;
   for (size_t i = 0; i < a.m_NPCChatData.size(); ++i)
@@ -429,8 +435,8 @@ bool RoomSnapshot::SaveNow(bool settle) {
 
 bool RoomSnapshot::Check(MissionBase* level, const json& doc, std::string& why) const {
   GameObject* root = level->gameObject();
-  if (doc.value("mission", std::string()) != enumName(level->m_MissionName())) return why = "it is a room of another level", false;
-  if (doc.value("template", std::string()) != m_TemplateHash) return why = "it was saved from another version of the level", false;
+  if (textOf(doc, "mission") != enumName(level->m_MissionName())) return why = "it is a room of another level", false;
+  if (textOf(doc, "template") != m_TemplateHash) return why = "it was saved from another version of the level", false;
   if (!doc.contains("objects") || !doc["objects"].is_object()) return why = "it lists no objects", false;
   for (auto& [path, d] : doc["objects"].items()) {
     GameObject* g = findIn(root, path);

@@ -176,12 +176,17 @@ TEST_F(RoomResumeTest, ADamagedSavedRoomIsIgnoredAndTheLevelStartsFresh) {
   const fs::path elsewhere = dir / "elsewhere.json";
   const std::vector<Case> cases = {
       {"truncated", [&] { write(room(), good.substr(0, good.size() / 2)); }},
-      {"garbage", [&] { write(room(), std::string("\x89PNG\r\n\x1a\n\0\xff garbage", 20)); }},
+      {"garbage", [&] {
+         const char bytes[] = "\x89PNG\r\n\x1a\n\0\xff garbage";
+         write(room(), std::string(bytes, sizeof bytes - 1));
+       }},
       {"another template version", [&] { write(room(), edited([](auto& d) { d["template"] = "0000000000000000"; })); }},
       {"an object that no longer exists", [&] { write(room(), edited([](auto& d) { d["objects"]["Room/NoSuchShelf"] = {{"on", true}}; })); }},
       {"a field that no longer exists", [&] {
          write(room(), edited([](auto& d) { d["objects"]["TablePanel"]["c"]["0:RectTransform"]["f"]["m_Gone"] = 1; }));
        }},
+      {"a value of the wrong type", [&] { write(room(), edited([](auto& d) { d["objects"]["TablePanel"]["on"] = "yes"; })); }},
+      {"an item of an unknown type", [&] { write(room(), edited([](auto& d) { d["bag"]["items"][0]["m_ItemType"] = "Glowing"; })); }},
       {"a symbolic link", [&] {
          write(elsewhere, good);
          fs::create_symlink(elsewhere, room());
