@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/data_file.h"
 #include "engine/platform/imgui_host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/open_url.h"
@@ -63,7 +65,7 @@ bool intArg(const std::string& s, int& out) {
 }  // namespace
 
 std::string usage() {
-  return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--lang TAG]\n"
+  return "usage: escape [--headless] [--script FILE] [--screenshot-dir DIR] [--data-dir DIR] [--fresh-data] [--lang TAG]\n"
          "              [--content DIR]... [--window WxH] [--fullscreen] [--renderer auto|software|gpu]\n"
          "              [--console] [--ads SPEC]\n"
          "              [--check-content] [--developer] [--verbose] [--version] [--help]\n";
@@ -243,17 +245,65 @@ void setWindowIcon(const std::string& path) {
   SDL_FreeSurface(icon);
 }
 
-std::string prepareDataDir() {
-  std::string dir = opts_.dataDir;
+// The files the game keeps in its data folder; --fresh-data removes these and
+// nothing else.
+bool isOwnDataFile(const std::string& name) {
+  static const char* own[] = {"prefs.txt", "log.txt", "analytics.jsonl", "ads.cfg"};
+  for (const char* f : own)
+    if (name == f || files::isTempOf(name, f)) return true;
+  return name.rfind("prefs.txt.corrupt-", 0) == 0;
+}
+
+// Empties the data folder of the game's own files. Refuses (and removes
+// nothing) when the folder holds anything else: it may not be the game's.
+bool freshDataDir(const std::string& dir, std::string& err) {
+  std::error_code ec;
+  fs::file_status st = fs::status(dir, ec);
+  if (ec || !fs::exists(st)) return true;  // nothing there yet
+  if (!fs::is_directory(st)) {
+    err = "--fresh-data: " + dir + " is not a folder; nothing was removed";
+    return false;
+  }
+  std::vector<fs::path> ours;
+  std::vector<std::string> foreign;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    bool folder = it->symlink_status(ec).type() == fs::file_type::directory;
+    if (isOwnDataFile(name) && !folder) ours.push_back(it->path());
+    else foreign.push_back(name + (folder ? "/" : ""));
+  }
+  if (ec) {
+    err = "--fresh-data: cannot list " + dir + ": " + ec.message() + "; nothing was removed";
+    return false;
+  }
+  if (!foreign.empty()) {
+    std::sort(foreign.begin(), foreign.end());
+    std::string list;
+    for (size_t i = 0; i < foreign.size() && i < 5; ++i) list += (i ? ", " : "") + foreign[i];
+    if (foreign.size() > 5) list += ", and " + std::to_string(foreign.size() - 5) + " more";
+    err = "--fresh-data: " + dir + " holds what is not the game's (" + list +
+          "); nothing was removed. Point --data-dir at a folder of the game's own.";
+    return false;
+  }
+  for (auto& p : ours)
+    if (!fs::remove(p, ec) && ec) {
+      err = "--fresh-data: cannot remove " + p.string() + ": " + ec.message();
+      return false;
+    }
+  return true;
+}
+
+bool prepareDataDir(std::string& dir, std::string& err) {
+  dir = opts_.dataDir;
   if (dir.empty()) {
     char* pref = SDL_GetPrefPath("TinyDoorStudio", "RoomEscape");
     dir = pref ? pref : "./data";
     SDL_free(pref);
   }
+  if (opts_.freshData && !freshDataDir(dir, err)) return false;
   std::error_code ec;
-  if (opts_.freshData) fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);
-  return dir;
+  return true;
 }
 
 bool loadMainScene() {
@@ -276,6 +326,7 @@ void restartScene() {
   GameObject::destroyAll();
   res::clearCache();
   input::reset();  // a press held across the restart is forgotten; key listeners stay
+  KeyValueStore::instance().flush();
   KeyValueStore::instance().open(dataPath("prefs.txt"));
   log::info("restart: scene " + opts_.scene + " loaded again");
   if (!loadMainScene()) {
@@ -340,7 +391,11 @@ int run(int argc, char** argv, const AppInfo& info) {
     return 1;
   }
   IMG_Init(IMG_INIT_PNG);
-  dataDir_ = prepareDataDir();
+  if (!prepareDataDir(dataDir_, err)) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    SDL_Quit();
+    return 2;
+  }
   log::setFile(dataPath("log.txt"));
   KeyValueStore::instance().open(dataPath("prefs.txt"));
   analytics::setFile(dataPath("analytics.jsonl"));
@@ -444,6 +499,7 @@ int run(int argc, char** argv, const AppInfo& info) {
   }
   int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;
   runQuitHooks();
+  KeyValueStore::instance().flush();  // a write that failed gets one more try
   tween::killAll();
   routines::clear();
   GameObject::destroyAll();

@@ -78,28 +78,33 @@ std::string getStr(const json& j, const char* key, const std::string& def) {
 
 // Parses a template or scene text; null (logged, and added to problems) when it
 // is not a JSON object or nests its objects too deep.
-std::shared_ptr<json> parseTemplate(const std::string& text, const std::string& path, std::vector<std::string>* problems) {
+std::shared_ptr<json> parseTemplate(const std::string& text, const std::string& path, std::vector<std::string>* problems,
+                                    std::string* why) {
   auto j = std::make_shared<json>(json::parse(text, nullptr, false));
   std::string msg;
   if (j->is_discarded() || !j->is_object()) {
-    msg = path + ": not a valid JSON object";
+    msg = "not a valid JSON object";
   } else if (size_t d = objectDepth(*j); d > kMaxObjectDepth) {
-    msg = path + ": objects are nested " + std::to_string(d) + " deep, more than the " + std::to_string(kMaxObjectDepth) +
+    msg = "objects are nested " + std::to_string(d) + " deep, more than the " + std::to_string(kMaxObjectDepth) +
           " a template may hold; the template is refused";
   } else {
     return j;
   }
-  if (problems) problems->push_back(msg);
-  log::error(msg);
+  if (why) *why = msg;
+  if (problems) problems->push_back(path + ": " + msg);
+  log::error(path + ": " + msg);
   return nullptr;
 }
 
-std::shared_ptr<json> load(const std::string& path, std::vector<std::string>* problems) {
+std::shared_ptr<json> load(const std::string& path, std::vector<std::string>* problems, std::string* why = nullptr) {
   auto it = cache_.find(path);
   if (it != cache_.end()) return it->second;
   auto text = res::loadText(path);
-  if (!text) return nullptr;
-  auto j = parseTemplate(*text, path, problems);
+  if (!text) {
+    if (why) *why = "not found";
+    return nullptr;
+  }
+  auto j = parseTemplate(*text, path, problems, why);
   if (j) cache_[path] = j;
   return j;
 }
@@ -248,8 +253,23 @@ void bindAll(std::vector<Pending>& pending, BindContext& ctx) {
         c.where = p.where + " " + t->name + "." + it.key();
         const FieldInfo* f = t->field(it.key());
         if (!f || !f->bind) { c.error("unknown field '" + it.key() + "' of " + t->name); continue; }
-        f->bind(comp, it.value(), c);
+        bool refused = false;  // by the binding itself: a path that does not resolve
+        c.unresolved = &refused;
+        bool bound = f->bind(comp, it.value(), c);
+        c.unresolved = ctx.unresolved;
+        if (refused) {
+          if (ctx.unresolved) *ctx.unresolved = true;
+        } else if (f->required && !bound) c.refuse("required field is not of its type");
+        else if (f->required && it.value().is_null()) c.refuse("required field is null");
       }
+      // What the script cannot work without.
+      for (const TypeInfo* tt = t; tt; tt = tt->base)
+        for (auto& f : tt->fields)
+          if (f.required && !cj->contains(f.name)) {
+            BindContext c = ctx;
+            c.where = p.where + " " + t->name + "." + f.name;
+            c.refuse("required field is missing");
+          }
       if (cj->contains("enabled") && (*cj)["enabled"].is_boolean()) comp->setEnabled((*cj)["enabled"].get<bool>());
     }
     if (p.node->contains("events")) {
@@ -260,12 +280,15 @@ void bindAll(std::vector<Pending>& pending, BindContext& ctx) {
   }
 }
 
-GameObject* instantiateNode(const json& node, const std::string& file, GameObject* parent, std::vector<std::string>* problems) {
+GameObject* instantiateNode(const json& node, const std::string& file, GameObject* parent, std::vector<std::string>* problems,
+                            std::string* why = nullptr) {
   BindContext ctx;
   ctx.file = file;
   ctx.problems = problems;
   bool unresolved = false;
+  std::string refusal;
   ctx.unresolved = &unresolved;
+  ctx.refusal = &refusal;
   std::vector<Pending> pending;
   // Build under an inactive holder so nothing runs before the fields are bound.
   GameObject* holder = GameObject::create("__building", nullptr);
@@ -275,7 +298,8 @@ GameObject* instantiateNode(const json& node, const std::string& file, GameObjec
   bindAll(pending, ctx);
   if (unresolved) {
     // Nothing of it has run yet (the holder is inactive): it goes with the holder.
-    std::string msg = file + ": " + root->name() + " is refused: a reference in it does not resolve";
+    std::string msg = file + ": " + root->name() + " is refused (" + refusal + ")";
+    if (why) *why = refusal;
     if (problems) problems->push_back(msg);
     log::error(msg);
     holder->destroy();
@@ -290,14 +314,14 @@ GameObject* instantiateNode(const json& node, const std::string& file, GameObjec
 
 bool exists(const std::string& path) { return !res::resolve(path, {".json"}).empty(); }
 
-GameObject* instantiate(const std::string& path, GameObject* parent, std::vector<std::string>* problems) {
-  auto j = load(path, problems);
+GameObject* instantiate(const std::string& path, GameObject* parent, std::vector<std::string>* problems, std::string* why) {
+  auto j = load(path, problems, why);
   if (!j) return nullptr;
-  return instantiateNode(*j, path, parent, problems);
+  return instantiateNode(*j, path, parent, problems, why);
 }
 
 GameObject* instantiateText(const std::string& text, const std::string& name, GameObject* parent, std::vector<std::string>* problems) {
-  auto j = parseTemplate(text, name, problems);
+  auto j = parseTemplate(text, name, problems, nullptr);
   if (!j) return nullptr;
   return instantiateNode(*j, name, parent, problems);
 }
@@ -327,8 +351,12 @@ std::vector<std::string> checkAll() {
     if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) {
-    std::string rel = fs::relative(f, rootDir).replace_extension("").generic_string();
+    std::string rel = f.lexically_relative(rootDir).replace_extension("").generic_string();
     if (rel.rfind("Texts/", 0) == 0) continue;  // text data, not templates
+    if (!res::insideRoot(f.string(), rootDir.string())) {  // as the game refuses it
+      problems.push_back(rel + ": leads out of the content root " + rootDir.string() + "; refused");
+      continue;
+    }
     auto text = res::loadText(rel);
     json j = json::parse(text ? *text : std::string(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {

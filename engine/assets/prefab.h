@@ -24,11 +24,15 @@ constexpr size_t kMaxObjectDepth = 64;
 
 bool exists(const std::string& path);
 // Instantiates under parent keeping the template's own local layout. Returns
-// nullptr when the template is missing, not valid JSON, nested too deep, or
-// holds a reference (an object or component by path) that does not resolve;
-// each is logged with file and path. Other problems in the template are logged
+// nullptr when the template is missing, not valid JSON, nested too deep, holds
+// a reference (an object or component by path) that does not resolve, or
+// lacks a field its script requires (or sets one to the wrong type or null);
+// each is logged with file and path, and the refusal with its first reason. Other problems in the template are logged
 // the same way and what can be built is built.
-GameObject* instantiate(const std::string& path, GameObject* parent = nullptr, std::vector<std::string>* problems = nullptr);
+// *why (if given) says in a few words why nothing was built: "not found",
+// "not a valid JSON object", the first reason of a refusal.
+GameObject* instantiate(const std::string& path, GameObject* parent = nullptr, std::vector<std::string>* problems = nullptr,
+                        std::string* why = nullptr);
 // The same from a template's text (not cached); `name` stands for the file in messages.
 GameObject* instantiateText(const std::string& text, const std::string& name, GameObject* parent = nullptr,
                             std::vector<std::string>* problems = nullptr);

@@ -92,9 +92,7 @@ bool isSafeResourcePath(const std::string& path) {
   return !fs::path(path).has_root_path();
 }
 
-namespace {
-// The file lies inside the root once symbolic links are followed.
-bool insideRoot(const fs::path& file, const std::string& rootDir) {
+bool insideRoot(const std::string& file, const std::string& rootDir) {
   std::error_code ec;
   fs::path f = fs::canonical(file, ec);
   if (ec) return false;
@@ -103,7 +101,6 @@ bool insideRoot(const fs::path& file, const std::string& rootDir) {
   auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
   return ri == r.end();
 }
-}  // namespace
 
 std::string resolve(const std::string& path, const std::vector<std::string>& exts) {
   if (!isSafeResourcePath(path)) {
@@ -115,7 +112,7 @@ std::string resolve(const std::string& path, const std::vector<std::string>& ext
       fs::path p = fs::path(r) / (path + e);
       std::error_code ec;
       if (!fs::is_regular_file(p, ec)) continue;
-      if (!insideRoot(p, r)) {
+      if (!insideRoot(p.string(), r)) {
         log::error("resource '" + path + "' leads out of the content root " + r + "; refused");
         continue;
       }

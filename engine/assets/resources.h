@@ -43,6 +43,8 @@ const std::string& root();
 // and symbolic links that lead out of the root are refused (logged).
 std::string resolve(const std::string& path, const std::vector<std::string>& exts);
 bool isSafeResourcePath(const std::string& path);
+// Whether the file, once symbolic links are followed, lies inside the folder.
+bool insideRoot(const std::string& file, const std::string& rootDir);
 std::optional<std::string> loadText(const std::string& path);  // .json or .txt
 SpritePtr sprite(const std::string& path);                     // cached; null when missing (logged by callers)
 // Reads the sprite's pixels (SVG source or decoded PNG) if not done yet; false

@@ -28,16 +28,21 @@ struct BindContext {
   std::string file;            // the template's resource path
   std::string where;           // object path inside the template, and field
   std::vector<std::string>* problems = nullptr;
-  // Set when a reference (an object or component by path) does not resolve:
-  // the template is then refused as a whole, so no script ever runs on it.
+  // Set when the template cannot work: a reference (an object or component by
+  // path) does not resolve, or a field the script needs is missing or of the
+  // wrong type. The template is then refused as a whole, so no script ever
+  // runs on it; `refusal` keeps the first reason ("<where>: <what>").
   bool* unresolved = nullptr;
+  std::string* refusal = nullptr;
   // Problems go to `problems` only, not to the log (a caller that reports them its own way).
   bool quiet = false;
   void error(const std::string& msg) const;
-  void unresolvedReference(const std::string& msg) const {
+  void refuse(const std::string& msg) const {
     if (unresolved) *unresolved = true;
+    if (refusal && refusal->empty()) *refusal = where + ": " + msg;
     error(msg);
   }
+  void unresolvedReference(const std::string& msg) const { refuse(msg); }
 };
 
 // Writing a value back out as the JSON a template would give for it, so that
@@ -59,6 +64,9 @@ struct MethodArg {
 
 struct FieldInfo {
   std::string name;
+  // A template must set it (present, not null, of the right type), or the
+  // template is refused: the script cannot work without it.
+  bool required = false;
   std::function<bool(Component*, const json&, const BindContext&)> bind;
   std::function<std::string(Component*, int index)> text;    // index -1: the whole value
   std::function<Object*(Component*, int index)> ref;         // referenced object, when a reference
@@ -401,6 +409,11 @@ template <class T, class B = void> class TypeBuilder {
     };
     f.save = [m](Component* c, SaveContext& ctx) -> json { return FieldTraits<F>::save(static_cast<T*>(c)->*m, ctx); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // Marks the field registered last as one every template must set.
+  TypeBuilder& required() {
+    info_.fields.back().required = true;
     return *this;
   }
   // Read-only value exposed to automation (no template binding).

@@ -7,12 +7,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "engine/platform/data_file.h"
 #include "engine/platform/imgui_host.h"
 #include "engine/platform/log.h"
 
@@ -269,12 +269,15 @@ bool configureAds(const std::string& commandLineSpec) {
 }
 
 bool configureAdsFromFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  files::ReadResult r = files::readRegular(path, kMaxSettingsFileBytes);
+  if (r.status != files::Status::Ok) {
     st().file = Config{};
-    return true;
+    if (r.status == files::Status::Missing) return true;
+    log::warning("ads: " + path + " is skipped (" + r.why + ")");
+    return false;
   }
   std::string spec, line;
+  std::istringstream f(r.bytes);
   while (std::getline(f, line)) {
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);

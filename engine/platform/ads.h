@@ -35,7 +35,10 @@ enum class ShowResult { Failed, Skipped, Finished };
 bool configureAds(const std::string& commandLineSpec);  // replaces the command-line layer ("" clears it)
 // Reads the settings file (ads.cfg in the data folder): the same spec, where
 // newlines also separate pairs and '#' starts a comment. A missing file clears
-// the file layer and is not an error.
+// the file layer and is not an error. Anything but a regular file of at most
+// kMaxSettingsFileBytes (a FIFO, a device, a folder) is skipped with a
+// warning, and the file layer is cleared.
+constexpr size_t kMaxSettingsFileBytes = 64 * 1024;
 bool configureAdsFromFile(const std::string& path);
 // The effective settings, as a spec ("reward=ready,video=ready,banner=loaded").
 std::string adsConfig();

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
 
 namespace eng::analytics {
@@ -34,8 +35,9 @@ void setFile(const std::string& path) {
   s.file = nullptr;
   s.path = path;
   if (path.empty()) return;
-  s.file = std::fopen(path.c_str(), "ab");
-  if (!s.file) log::error("analytics: cannot open " + path + ": " + std::strerror(errno));
+  std::string why;
+  s.file = files::openAppend(path, &why);
+  if (!s.file) log::warning("analytics: " + path + " is not written (" + why + "); events are kept in memory only");
 }
 
 std::string toJsonLine(const AnalyticsEvent& e) {

@@ -1,5 +1,7 @@
 #include "engine/platform/log.h"
 
+#include "engine/platform/data_file.h"
+
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -62,7 +64,11 @@ void removeListener(int id) { st().listeners.erase(id); }
 void setFile(const std::string& path) {
   State& s = st();
   if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  s.file = nullptr;
+  if (path.empty()) return;
+  std::string why;
+  s.file = files::openAppend(path, &why);
+  if (!s.file) warning("log: " + path + " is not written (" + why + "); messages go to the console only");
 }
 void setQuiet(bool quiet) { st().quiet = quiet; }
 

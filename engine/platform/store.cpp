@@ -1,18 +1,24 @@
 #include "engine/platform/store.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
 
 namespace eng {
+namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kHeader = "ESCAPE-KV 1";
@@ -216,11 +222,42 @@ size_t KeyValueStore::salvage(const std::string& raw, std::map<std::string, int>
   return dropped;
 }
 
+namespace {
+// A salvage copy's place in time: "<stamp>", "<stamp>-1", "<stamp>-2", ... "<stamp>-10".
+std::pair<std::string, long> copyOrder(const std::string& copyName, size_t prefixSize) {
+  std::string rest = copyName.substr(prefixSize);
+  size_t dash = rest.find('-');
+  return {rest.substr(0, dash), dash == std::string::npos ? 0L : std::atol(rest.c_str() + dash + 1)};
+}
+
+// The salvage copies of `file` beside it, oldest first.
+std::vector<std::string> salvageCopies(const std::string& file) {
+  std::vector<std::string> out;
+  const std::string prefix = files::nameOf(file) + ".corrupt-";
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(files::folderOf(file), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec) && !it->is_symlink(ec)) out.push_back(it->path().string());
+  }
+  std::sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
+    return copyOrder(files::nameOf(a), prefix.size()) < copyOrder(files::nameOf(b), prefix.size());
+  });
+  return out;
+}
+
+KeyValueStore::Trouble troubleOf(int err) {
+  return err == ENOSPC || err == EDQUOT || err == EFBIG ? KeyValueStore::Trouble::DiskFull : KeyValueStore::Trouble::CannotWrite;
+}
+}  // namespace
+
 KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
   path_ = filePath;
   values_.clear();
   warnedUnopened_ = false;
   memoryOnly_ = false;
+  unsaved_ = false;
+  trouble_ = Trouble::None;
+  troubleWhy_.clear();
   corruptCopy_.clear();
   // A temp file is only ever a write that did not finish: the file itself is whole.
   files::removeStaleTemps(filePath);
@@ -230,7 +267,9 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
     case files::Status::Missing: return OpenResult::Missing;
     case files::Status::Unreadable:
       memoryOnly_ = true;
-      log::warning("store: cannot read " + filePath + " (" + read.why + "); it is left as it is and this run's changes are kept in memory only");
+      trouble_ = Trouble::Unreadable;
+      troubleWhy_ = "cannot read " + filePath + " (" + read.why + ")";
+      log::warning("store: " + troubleWhy_ + "; it is left as it is and this run's changes are kept in memory only");
       return OpenResult::Unreadable;
     case files::Status::Ok: break;
   }
@@ -238,11 +277,31 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
   if (parse(text, values_, &why)) return OpenResult::Read;
 
   size_t dropped = salvage(text, values_);
-  // Keep the original beside it before anything is written over it.
-  std::string copy = filePath + ".corrupt-" + utcStamp();
+  std::string summary = "store: " + filePath + " is corrupt (" + why + "); salvaged " + std::to_string(values_.size()) +
+                        " entr" + (values_.size() == 1 ? "y" : "ies") + ", dropped " + std::to_string(dropped) + " line(s)";
+  // Keep the original beside it before anything is written over it; the same
+  // damaged file met again (its repair could not be written) is kept once.
+  std::vector<std::string> copies = salvageCopies(filePath);
+  for (auto& c : copies) {
+    files::ReadResult old = files::readRegular(c, kMaxFileBytes);
+    if (old.status == files::Status::Ok && old.bytes == text) corruptCopy_ = c;
+  }
+  if (!corruptCopy_.empty()) {
+    log::error(summary + "; the original is already kept as " + corruptCopy_);
+    save();
+    return OpenResult::Salvaged;
+  }
+  const std::string stamp = utcStamp();
+  std::string copy = filePath + ".corrupt-" + stamp;
+  // The new copy sorts after every one kept, also within the same second.
+  int first = 0;
+  if (!copies.empty()) {
+    auto [lastStamp, lastN] = copyOrder(files::nameOf(copies.back()), files::nameOf(copy).size() - stamp.size());
+    if (lastStamp == stamp) first = int(lastN) + 1;
+  }
   bool kept = false;
   int copyErrno = 0;
-  for (int n = 0; n < 100 && !kept; ++n) {
+  for (int n = first; n < first + 100 && !kept; ++n) {
     std::string candidate = n == 0 ? copy : copy + "-" + std::to_string(n);
     if (files::writeNew(candidate, text, nullptr)) {
       kept = true;
@@ -252,14 +311,18 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& filePath) {
       if (copyErrno != EEXIST) break;
     }
   }
-  std::string summary = "store: " + filePath + " is corrupt (" + why + "); salvaged " + std::to_string(values_.size()) +
-                        " entr" + (values_.size() == 1 ? "y" : "ies") + ", dropped " + std::to_string(dropped) + " line(s)";
   if (!kept) {
     memoryOnly_ = true;
+    trouble_ = troubleOf(copyErrno);
+    troubleWhy_ = "cannot copy the corrupt " + filePath + " aside (" + std::strerror(copyErrno) + ")";
     log::error(summary + "; the original could not be copied aside (" + std::strerror(copyErrno) + "), so it is left as it is and changes are kept in memory only");
     return OpenResult::Salvaged;
   }
   corruptCopy_ = copy;
+  // The oldest copies go past the cap: a few damaged files are worth a look, a
+  // heap of them is only clutter.
+  copies.push_back(copy);
+  for (size_t i = 0; i + kMaxSalvageCopies < copies.size(); ++i) ::unlink(copies[i].c_str());
   log::error(summary + "; the original is kept as " + copy);
   save();  // the salvaged entries replace the corrupt file at once
   return OpenResult::Salvaged;
@@ -273,7 +336,7 @@ int KeyValueStore::getInt(const std::string& key, int def) const {
 void KeyValueStore::setInt(const std::string& key, int v) {
   auto [it, inserted] = values_.emplace(key, v);
   if (!inserted) {
-    if (it->second == v) return;
+    if (it->second == v && !unsaved_) return;
     it->second = v;
   }
   save();
@@ -282,13 +345,17 @@ void KeyValueStore::setInt(const std::string& key, int v) {
 bool KeyValueStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void KeyValueStore::deleteKey(const std::string& key) {
-  if (values_.erase(key)) save();
+  if (values_.erase(key) || unsaved_) save();
 }
 
 void KeyValueStore::deleteAll() {
-  if (values_.empty()) return;
+  if (values_.empty() && !unsaved_) return;
   values_.clear();
   save();
+}
+
+void KeyValueStore::flush() {
+  if (unsaved_) save();
 }
 
 std::vector<std::string> KeyValueStore::keys() const {
@@ -310,7 +377,19 @@ void KeyValueStore::save() {
     return;
   }
   std::string why;
-  if (!files::writeAtomic(path_, serialize(values_), &why)) log::error("store: " + why);
+  if (files::writeAtomic(path_, serialize(values_), &why)) {
+    if (unsaved_) log::info("store: " + path_ + " is written again; nothing was lost");
+    unsaved_ = false;
+    trouble_ = Trouble::None;
+    troubleWhy_.clear();
+    return;
+  }
+  Trouble t = troubleOf(errno);
+  // One line when saving starts to fail (or fails differently), not one per change.
+  if (!unsaved_ || t != trouble_) log::error("store: " + why + "; changes are kept in memory and written at the next change");
+  unsaved_ = true;
+  trouble_ = t;
+  troubleWhy_ = why;
 }
 
 }  // namespace eng

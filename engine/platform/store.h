@@ -19,9 +19,14 @@
 //   open() salvages every well-formed entry line, copies the original to
 //   "<file>.corrupt-<UTC timestamp>" beside it before anything is written, and
 //   logs both. If that copy cannot be made the store stays in memory only.
+//   The same damaged file met again is not copied again, and at most
+//   kMaxSalvageCopies copies are kept.
 // - A file that cannot be read (permissions, not a regular file, a FIFO, a
 //   device, larger than kMaxFileBytes) is never replaced: the store runs in
 //   memory only and warns.
+// - A write that fails (a full disk, a folder that cannot be written) keeps
+//   the store in memory; the next change writes the whole store again.
+//   trouble() says why, for the game to tell the player.
 //
 // Every change is written at once and atomically through files::writeAtomic
 // (a new exclusive temp file beside it, synced, renamed over the file, the
@@ -60,6 +65,17 @@ class KeyValueStore {
   bool memoryOnly() const { return memoryOnly_; }
   // Where the original of a salvaged file was kept (empty if none).
   const std::string& corruptCopy() const { return corruptCopy_; }
+  // At most this many salvage copies are kept beside the file (the oldest go).
+  static constexpr size_t kMaxSalvageCopies = 3;
+
+  // Why changes are not reaching the file, while they are not: the file could
+  // not be read (it is never replaced this run), or the last write failed (the
+  // next change, or flush(), tries again with the whole store).
+  enum class Trouble { None, Unreadable, DiskFull, CannotWrite };
+  Trouble trouble() const { return trouble_; }
+  const std::string& troubleWhy() const { return troubleWhy_; }  // as logged
+  // Writes the store if a write failed since the last one that worked.
+  void flush();
 
   int getInt(const std::string& key, int def = 0) const;
   void setInt(const std::string& key, int v);
@@ -85,6 +101,9 @@ class KeyValueStore {
   std::map<std::string, int> values_;
   bool warnedUnopened_ = false;
   bool memoryOnly_ = false;
+  bool unsaved_ = false;  // the file is behind the memory: a write failed
+  Trouble trouble_ = Trouble::None;
+  std::string troubleWhy_;
   std::string corruptCopy_;
 };
 

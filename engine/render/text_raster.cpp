@@ -52,6 +52,7 @@ struct State {
   Files files;
   FaceFile regular[FaceCount], bold[FaceCount];  // an empty bold path means synthetic bold
   std::map<FontKey, TTF_Font*> fonts;            // null entries remember failed opens
+  size_t measured = 0;                           // code points measured by layout, ever
   ~State() {  // a program that never called shutdown() still leaves nothing behind
     for (auto& [key, f] : fonts)
       if (f) TTF_CloseFont(f);
@@ -302,6 +303,7 @@ struct Layout {
     return out;
   }
   float measure(int b, int e) const {
+    st().measured += size_t(std::max(0, e - b));
     float w = 0;
     segments(b, e, [&](int sb, int se, TTF_Font* f) {
       int sw = 0;
@@ -388,15 +390,30 @@ void wrapParagraph(Layout& L, int b, int e, float maxW, const RunStyle& base, fl
     }
     if (L.measure(cur, L.trimEnd(cur, ue)) > maxW) {
       // A word wider than the box: cut it where it stops fitting, keeping marks attached.
+      // Each cut is searched near its line's start (doubling, then halving), so a word
+      // of any length costs about its length, not its length times its line count.
       int end = L.trimEnd(cur, ue);
-      while (L.measure(start, end) > maxW) {
-        int cut = start + 1;
+      while (true) {
+        int cut = start + 1;  // at least one character a line, with its marks
         while (cut < end && attaches(L.cells[cut].cp)) ++cut;
-        for (int k = cut + 1; k <= end; ++k) {
-          if (k < end && attaches(L.cells[k].cp)) continue;
-          if (L.measure(start, k) > maxW) break;
-          cut = k;
+        auto fits = [&](int k) { return L.measure(start, k) <= maxW; };
+        // The last k in [cut, end] that fits (widths only grow with k), or cut - 1.
+        int lo = cut - 1, hi = end + 1;  // fits(lo) or lo == cut - 1; !fits(hi) or hi == end + 1
+        for (int step = 1; lo + step <= end; step *= 2) {
+          if (!fits(lo + step)) {
+            hi = lo + step;
+            break;
+          }
+          lo += step;
         }
+        while (hi - lo > 1) {
+          int mid = lo + (hi - lo) / 2;
+          (fits(mid) ? lo : hi) = mid;
+        }
+        if (lo == end) break;  // the rest fits: it starts the next line's fill
+        // Back to a place that keeps marks attached.
+        while (lo > cut && attaches(L.cells[lo].cp)) --lo;
+        cut = std::max(cut, lo);
         pushLine(L, start, cut, base, spacing);
         start = cut;
       }
@@ -592,6 +609,8 @@ void setLanguage(const std::string& tag) {
   closeFonts();
   if (s.found > 0) selectFaces();
 }
+
+size_t measuredCodePoints() { return st().measured; }
 
 void shutdown() {
   State& s = st();

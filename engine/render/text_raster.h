@@ -47,6 +47,10 @@ float wrappedHeight(const Params& p);
 // Visible text of each laid-out line (tags removed, break spaces dropped).
 std::vector<std::string> layoutLines(const Params& p);
 
+// How many code points layout has measured so far: the work a layout costs, in a
+// unit that does not depend on the machine (tests hold layout to linear work).
+size_t measuredCodePoints();
+
 // Whether every code point of plain `text` has a real glyph in the font chain.
 bool allGlyphsAvailable(const std::string& text, bool bold = false);
 

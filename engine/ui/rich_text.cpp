@@ -86,11 +86,16 @@ std::vector<Token> lex(std::string_view s) {
     if (end > textStart) out.emplace_back(Token::Text, s.substr(textStart, end - textStart));
   };
   size_t i = 0;
+  // The next '>' after i, found once for every '<' before it: a line of many '<'
+  // and one far '>' (or none) is read in one pass.
+  size_t gt = 0;
+  bool gtAhead = true;
   while (i < s.size()) {
-    if (s[i] == '<') {
-      size_t gt = s.find('>', i + 1);
+    if (s[i] == '<' && gtAhead) {
+      if (gt <= i) gt = s.find('>', i + 1);
+      gtAhead = gt != std::string_view::npos;
       std::optional<Token> tag;
-      if (gt != std::string_view::npos) tag = readTag(s.substr(i, gt - i + 1));
+      if (gtAhead) tag = readTag(s.substr(i, gt - i + 1));
       if (tag) {
         flush(i);
         if (tag->kind == Token::Open) {

@@ -110,6 +110,9 @@ void GameManager::GoNext() {
   MissionBase* now = m_MissionManager_->m_MissionNow();
   if (!now) return;  // no level open: nothing to finish
   int next = int(now->m_MissionName()) + 1;
+  // The progress first: a run that ends between the two never reports a level
+  // finished whose successor it did not unlock.
+  if (IsMissionName(next)) KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
   eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
   // A finished room is not resumed; the next level's room is kept from its start.
   if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
@@ -117,7 +120,6 @@ void GameManager::GoNext() {
     m_UIRoot_->ShowCongratulation();
     return;
   }
-  KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
   if (m_WindowStart_) m_WindowStart_->UnLockMission(next);
   m_MissionManager_->CloseMissionNow();
   m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
@@ -175,7 +177,7 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
   }
   for (TextID id : {TextID::Start, TextID::Levels, TextID::Continue, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
-                    TextID::OverMission, TextID::NoAd})
+                    TextID::OverMission, TextID::NoAd, TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable})
     if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));
   return out;
 }

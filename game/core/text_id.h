@@ -6,6 +6,7 @@ enum class TextID {
   CloseMissionText = 200, Yes = 201, Cancel = 202, Ok = 203,
   Appraise = 300, TrappedTitle = 301, Watch = 302, Trapped = 308, FreeTip = 310, FullTip = 311,
   Congratulations = 400, OverMission = 401, NoAd = 402,
+  SaveDiskFull = 500, SaveCannotWrite = 501, SaveUnreadable = 502,
 };
 // The key looked up: the value's decimal number ("201" for Yes).
 inline std::string TextKey(TextID id) { return std::to_string(int(id)); }

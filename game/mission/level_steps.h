@@ -79,8 +79,13 @@ class Once {
 }  // namespace level
 
 // Registration without repeating each name as a string:
-//   eng::TypeBuilder<Pop3_TV, PopBase>("Pop3_TV")
-//       LEVEL_FIELD(Pop3_TV, m_TVOpenImage)
-//       LEVEL_METHOD(Pop3_TV, Btn_OpenTV);
+//   eng::TypeBuilder<Panel2_Bed, PanelBase>("Panel2_Bed")
+//       LEVEL_REF(Panel2_Bed, m_PanelDoor)
+//       LEVEL_FIELD(Panel2_Bed, m_IsOpenDoor)
+//       LEVEL_METHOD(Panel2_Bed, Btn_DoorClick);
+// LEVEL_REF is for the references the script cannot work without: a template
+// that leaves one out, or sets it to something else, is refused at load and
+// named by --check-content.
 #define LEVEL_FIELD(Type, name) .field(#name, &Type::name)
+#define LEVEL_REF(Type, name) .field(#name, &Type::name).required()
 #define LEVEL_METHOD(Type, name) .method(#name, &Type::name)

@@ -51,11 +51,17 @@ void MissionManager::Init() {
 
 MissionBase* MissionManager::OpenMissionBase(MissionName name) {
   std::string path = AppConst::MissionPath + MissionNameText(name);
-  GameObject* go = prefab::instantiate(path, m_Root_ ? m_Root_->gameObject() : nullptr);
+  std::string why;
+  GameObject* go = prefab::instantiate(path, m_Root_ ? m_Root_->gameObject() : nullptr, nullptr, &why);
   MissionBase* m = go ? go->getComponent<MissionBase>() : nullptr;
   if (!m) {
-    if (go) go->destroy();
-    log::error(AppConst::MissionPath + "下不存在关卡预制体" + MissionNameText(name));
+    if (go) {
+      go->destroy();
+      why = "its root object carries no level script";
+    }
+    // A template that is there but cannot be used is not a missing one: say why.
+    if (prefab::exists(path)) log::error(path + " is refused, so the level does not open: " + why);
+    else log::error(AppConst::MissionPath + "下不存在关卡预制体" + MissionNameText(name));
     return nullptr;
   }
   m_MissionNow_ = m;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "engine/platform/imgui_host.h"
@@ -75,6 +78,45 @@ TEST_F(AdsTest, CommandLineWinsOverSettingsFile) {
   EXPECT_EQ(ads::adsConfig(), "reward=ready,video=ready,banner=loaded");
   EXPECT_TRUE(errors_.empty());
   std::remove(path.c_str());
+  rmdir(tmpl.c_str());
+}
+
+// The settings file is read only when it is a small regular file: a device or
+// a FIFO at its name never hangs the start or eats memory.
+TEST_F(AdsTest, SettingsFileThatIsNotASmallFileIsSkipped) {
+  std::string tmpl = ::testing::TempDir() + "ads_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::string path = tmpl + "/ads.cfg";
+  std::string big;
+  while (big.size() <= ads::kMaxSettingsFileBytes) big += "reward=none\n";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"a link to /dev/zero", [&] { symlink("/dev/zero", path.c_str()); }},
+      {"a link to /dev/urandom", [&] { symlink("/dev/urandom", path.c_str()); }},
+      {"a FIFO", [&] { mkfifo(path.c_str(), 0644); }},
+      {"larger than a settings file can be", [&] { std::ofstream(path) << big; }},
+  };
+  std::vector<std::string> warnings;
+  int id = eng::log::addListener([&](const std::string& m, const std::string&, eng::LogType t) {
+    if (t == eng::LogType::Warning) warnings.push_back(m);
+  });
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    std::ofstream(path) << "reward=none\n";
+    ASSERT_TRUE(ads::configureAdsFromFile(path));
+    std::remove(path.c_str());
+    c.make();
+    EXPECT_FALSE(ads::configureAdsFromFile(path));
+    EXPECT_EQ(ads::adsConfig(), "reward=ready,video=ready,banner=loaded") << "the earlier file's settings are gone too";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+    std::remove(path.c_str());
+  }
+  eng::log::removeListener(id);
   rmdir(tmpl.c_str());
 }
 

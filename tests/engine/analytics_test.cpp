@@ -100,15 +100,15 @@ TEST_F(AnalyticsTest, OddValuesStillGiveValidJson) {
 
 TEST_F(AnalyticsTest, UnopenableFileIsLogged) {
   eng::log::setQuiet(true);
-  int errors = 0;
+  int warnings = 0;
   int id = eng::log::addListener([&](const std::string&, const std::string&, eng::LogType t) {
-    if (t == eng::LogType::Error) ++errors;
+    if (t == eng::LogType::Warning) ++warnings;
   });
   analytics::setFile(dir_ + "/missing/folder/analytics.jsonl");
   analytics::customEvent("still_kept");
   eng::log::removeListener(id);
   eng::log::setQuiet(false);
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(warnings, 1);
   ASSERT_EQ(analytics::recent().size(), 1u);
 }
 

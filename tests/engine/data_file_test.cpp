@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include "tests/engine/full_disk.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -105,16 +104,10 @@ TEST_F(DataFileTest, FailedWritesLeaveTheFileAndNoTemp) {
   EXPECT_NE(why.find("gone/prefs.txt"), std::string::npos) << why;
 
   // A full disk, as a file size limit: the write fails half-way.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 8;
-  auto oldSig = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FullDisk full(8);
   bool ok = files::writeAtomic(target, std::string(1000, 'n'), &why);
   int e = errno;
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldSig);
+  full.end();
   EXPECT_FALSE(ok);
   EXPECT_EQ(e, EFBIG);
   EXPECT_EQ(slurp(target), "old");

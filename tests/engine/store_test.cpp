@@ -20,6 +20,7 @@
 
 #include "engine/platform/data_file.h"
 #include "engine/platform/log.h"
+#include "tests/engine/full_disk.h"
 
 namespace {
 
@@ -337,6 +338,55 @@ TEST_F(KeyValueStoreTest, PlantedOrLeftoverTempFilesAreNeverWrittenThrough) {
   r.open(path_);
   EXPECT_EQ(r.getInt("Mission2"), 1);
   EXPECT_TRUE(logs.errors.empty());
+}
+
+// A full disk (here a file size limit): every change stays in memory, one
+// line is logged, and the first write that works again writes all of them,
+// even when that change sets a value the store already holds.
+TEST_F(KeyValueStoreTest, FailedWritesAreRetriedWithTheWholeStore) {
+  StoreLogCapture logs;
+  KeyValueStore s;
+  s.open(path_);
+  s.setInt("Mission1", 1);
+  EXPECT_EQ(s.trouble(), KeyValueStore::Trouble::None);
+  FullDisk full(16);
+  s.setInt("Mission2", 1);
+  s.setInt("Mission3", 1);
+  s.setInt("Sound", 0);
+  KeyValueStore::Trouble during = s.trouble();
+  full.end();
+  EXPECT_EQ(during, KeyValueStore::Trouble::DiskFull);
+  EXPECT_EQ(logs.errors.size(), 1u) << "one line for the whole streak";
+  EXPECT_TRUE(tempsBeside(dir_, path_).empty());
+  s.setInt("Mission1", 1);  // the game's next change, a value the store already holds
+  EXPECT_EQ(s.trouble(), KeyValueStore::Trouble::None);
+  KeyValueStore r;
+  r.open(path_);
+  EXPECT_EQ(r.getInt("Mission3"), 1);
+  EXPECT_EQ(r.getInt("Sound", 1), 0);
+}
+
+// A damaged file met again (its repair never reached the disk) is not copied
+// again; different damaged files keep only the newest few copies.
+TEST_F(KeyValueStoreTest, SalvageCopiesStayFew) {
+  StoreLogCapture logs;
+  for (int launch = 0; launch < 4; ++launch) {
+    writeFile("ESCAPE-KV 1\nMission2\t1\nbroken\n");
+    KeyValueStore s;
+    EXPECT_EQ(s.open(path_), KeyValueStore::OpenResult::Salvaged);
+    EXPECT_EQ(s.getInt("Mission2"), 1);
+  }
+  EXPECT_EQ(besides(dir_, path_).size(), 1u);
+  for (int launch = 0; launch < 5; ++launch) {
+    writeFile("ESCAPE-KV 1\nMission" + std::to_string(launch + 3) + "\t1\nbroken\n");
+    KeyValueStore s;
+    s.open(path_);
+  }
+  auto copies = besides(dir_, path_);
+  ASSERT_EQ(copies.size(), KeyValueStore::kMaxSalvageCopies);
+  std::ifstream newest(copies.back(), std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(newest), {});
+  EXPECT_NE(text.find("Mission7"), std::string::npos) << "the newest copy is kept: " << copies.back();
 }
 
 TEST_F(KeyValueStoreTest, UnwritableFolderIsLoggedAndKeepsValueInMemory) {

@@ -207,6 +207,53 @@ TEST(TextRasterWrap, LongWordsHardBreaksAndClosingPunctuation) {
   }
 }
 
+// A word far wider than the box (a designer's slip: a missing space, tags run
+// together) is cut greedily, each line as full as it can be, and laid out in
+// work that grows with its length, not with its length squared.
+TEST(TextRasterWrap, AWordOfManyLinesIsCutGreedilyInLinearWork) {
+  auto repeat = [](const std::string& piece, size_t n) {
+    std::string s;
+    while (s.size() < n) s += piece;
+    return s;
+  };
+  enum Check { WorkOnly, Fits, FitsAndFull };
+  struct Case {
+    const char* what;
+    std::string piece;
+    Check check;  // on the plain texts: each line fits, and is as full as it can be
+  };
+  const std::vector<Case> cases = {
+      {"letters", "abcdefghij", FitsAndFull},
+      {"accents that stay with their letter", "e\u0301a\u0300o", Fits},
+      {"nested tags without a space", "<b>ab<i>cd<color=#ff8800>ef</color>gh</i>ij</b>", WorkOnly},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t work[2];
+    const size_t sizes[2] = {4000, 16000};
+    for (int k = 0; k < 2; ++k) {
+      textr::Params p = params(repeat(c.piece, sizes[k]));
+      p.boxW = 300;
+      size_t before = textr::measuredCodePoints();
+      std::vector<std::string> lines = textr::layoutLines(p);
+      work[k] = textr::measuredCodePoints() - before;
+      ASSERT_GT(lines.size(), 20u);
+      if (c.check == WorkOnly || k == 1) continue;
+      std::string joined;
+      for (auto& line : lines) joined += line;
+      EXPECT_EQ(joined, p.text);
+      for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_LE(textr::preferredSize(lines[i], false, 24).w, 300) << i << ": " << lines[i];
+        if (c.check == FitsAndFull) {  // one more letter would not have fitted
+          EXPECT_GT(textr::preferredSize(lines[i] + lines[i + 1][0], false, 24).w, 300) << i << ": " << lines[i];
+        }
+      }
+    }
+    // Four times the text, about four times the work (squared work would be sixteen).
+    EXPECT_LT(double(work[1]) / double(work[0]), 6.0) << work[0] << " then " << work[1] << " code points measured";
+  }
+}
+
 TEST(TextRasterWrap, LinesBreakAsEachLanguageExpects) {
   // At every width: closing punctuation, small kana and the long-vowel mark never begin a
   // line, opening brackets and quotes never end one; spaced languages break only at spaces

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "engine/platform/store.h"
@@ -18,6 +20,7 @@
 #include "game/ui/window_manager.h"
 #include "game/windows/window_start.h"
 #include "game_fixture.h"
+#include "tests/engine/full_disk.h"
 
 namespace fs = std::filesystem;
 using eng::KeyValueStore;
@@ -169,6 +172,120 @@ TEST_F(RobustnessTest, AnUnreadablePrefsFileIsNeverReplaced) {
   storePath.clear();
 }
 
+// Progress that cannot reach the data folder: the player is told once, on
+// screen and in their language, why; the notice takes no taps and goes by
+// itself; the game plays on and the store keeps its changes in memory.
+TEST_F(RobustnessTest, ProgressThatCannotBeSavedIsToldOnceWithoutStoppingPlay) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // before the start
+    std::function<void()> breaks;  // after the start, before a change
+    const char* text;              // the fixed text's key
+  };
+  const fs::path data = dir_ / "data";
+  std::optional<FullDisk> full;
+  const std::vector<Case> cases = {
+      {"the saved file cannot be read", [&] { fs::create_directories(data / "prefs.txt"); }, [] {}, "502"},
+      {"the data folder is gone", [] {}, [&] { fs::remove_all(data); }, "501"},
+      {"the disk is full", [] {}, [&] { full.emplace(4); }, "500"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    storePath = (data / "prefs.txt").string();
+    c.before();
+    boot("tests/fixtures/shell", false, "de");
+    eng::GameObject* panel = obj("UIRoot/TopPanel/SaveNotice/Panel");
+    ASSERT_NE(panel, nullptr);
+    c.breaks();
+    tap("UIRoot/WindowPanel/Window_Start/Sound");  // a change the store cannot write
+    full.reset();
+    frames(2);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    auto* text = obj("UIRoot/TopPanel/SaveNotice/Panel/Text")->getComponent<eng::Text>();
+    EXPECT_EQ(text->text(), LanguageManager::Instance()->GetText(c.text));
+    EXPECT_NE(text->text().find("Fortschritt"), std::string::npos) << text->text();
+    EXPECT_FALSE(text->raycastTarget());
+    EXPECT_FALSE(panel->getComponent<eng::Image>()->raycastTarget());
+    // Play goes on under it.
+    tap("UIRoot/WindowPanel/Window_Start/Start");
+    frames(5);
+    EXPECT_NE(MissionManager::Instance()->m_MissionNow(), nullptr);
+    EXPECT_EQ(KeyValueStore::instance().getInt("Sound", 1), 0) << "the change is kept in memory";
+    seconds(9);
+    EXPECT_FALSE(panel->activeInHierarchy()) << "the notice goes by itself";
+    // Told once: another failed change says nothing more.
+    c.breaks();
+    KeyValueStore::instance().setInt("Sound", 1);
+    full.reset();
+    frames(2);
+    EXPECT_FALSE(panel->activeInHierarchy());
+    shutdown();
+    logged.clear();
+  }
+  storePath.clear();
+}
+
+// Every level's script names the references it cannot work without: a level
+// template that leaves one out, sets it to null or to something that is not a
+// path is refused as a whole, with its file, object and field named.
+TEST_F(RobustnessTest, ALevelTemplateWithoutAReferenceItsScriptNeedsIsRefused) {
+  boot();
+  struct Case {
+    int level;
+    const char* type;
+    const char* field;
+  };
+  const std::vector<Case> cases = {
+      {1, "Mission1", "m_TableOpenIamge"}, {2, "Mission2", "m_LipStickIamge"}, {3, "Mission3", "m_PlatePaperImage"},
+      {4, "Mission4", "m_PopDoorLock"},    {5, "Mission5", "m_BookImage"},     {6, "Pop6_DoorLock", "m_Mission"},
+      {7, "Pop7_DoorLock", "m_InputField"}, {8, "Pop8_DoorLock", "m_Mission"}, {9, "Pop9_DoorLock", "m_Trigger"},
+      {10, "Pop10_DoorLock", "m_Mission"},
+  };
+  // The object path (inside the template) of the first component of `type`.
+  std::function<nlohmann::json*(nlohmann::json&, const std::string&, std::string&)> find =
+      [&](nlohmann::json& node, const std::string& type, std::string& path) -> nlohmann::json* {
+    std::string here = path.empty() ? node["name"].get<std::string>() : path + "/" + node["name"].get<std::string>();
+    if (node.contains("components"))
+      for (auto& c : node["components"])
+        if (c["type"] == type) {
+          path = here;
+          return &c;
+        }
+    if (!node.contains("children")) return nullptr;
+    for (auto& k : node["children"]) {
+      std::string sub = here;
+      if (nlohmann::json* c = find(k, type, sub)) {
+        path = sub;
+        return c;
+      }
+    }
+    return nullptr;
+  };
+  for (auto& c : cases) {
+    const std::string file = "Prefabs/Missions/Mission" + std::to_string(c.level);
+    for (const char* how : {"missing", "null", "not of its type"}) {
+      SCOPED_TRACE(file + " " + c.field + " " + how);
+      nlohmann::json doc = nlohmann::json::parse(readAll(src("content/" + file + ".json")));
+      std::string path;
+      nlohmann::json* comp = find(doc, c.type, path);
+      ASSERT_NE(comp, nullptr);
+      ASSERT_TRUE(comp->contains(c.field)) << "the shipped level sets it";
+      if (std::string(how) == "missing") comp->erase(c.field);
+      else if (std::string(how) == "null") (*comp)[c.field] = nullptr;
+      else (*comp)[c.field] = 7;
+      std::vector<std::string> problems;
+      EXPECT_EQ(eng::prefab::instantiateText(doc.dump(), file, nullptr, &problems), nullptr);
+      const std::string named = file + ": " + path + " " + c.type + "." + c.field + ": required field is " + how;
+      EXPECT_NE(std::find(problems.begin(), problems.end(), named), problems.end()) << named;
+      EXPECT_TRUE(!problems.empty() && problems.back().rfind(file + ": Mission" + std::to_string(c.level) + " is refused", 0) == 0)
+          << (problems.empty() ? "" : problems.back());
+      EXPECT_EQ(eng::Registry::firstOfType(c.type, true), nullptr) << "nothing of it is left";
+    }
+  }
+}
+
 // A mistyped reference in a window or a level template refuses that template
 // as a missing one would be: logged with file and object path, and the game
 // goes on. Leaving a level that never opened closes no window that is not open.
@@ -187,7 +304,9 @@ TEST_F(RobustnessTest, AMistypedReferenceRefusesItsTemplateAndTheGameGoesOn) {
   tap("UIRoot/WindowPanel/Window_Start/Start");
   frames(5);
   EXPECT_TRUE(loggedContains("Prefabs/Missions/Mission1: Mission1 Mission1.m_HammerImage: no object at path 'Room/Hammerx'"));
-  EXPECT_TRUE(loggedContains("Prefabs/Missions/下不存在关卡预制体Mission1"));
+  EXPECT_TRUE(loggedContains("Prefabs/Missions/Mission1 is refused, so the level does not open: Mission1 Mission1.m_HammerImage: "
+                             "no object at path 'Room/Hammerx'"));
+  EXPECT_FALSE(loggedContains("下不存在关卡预制体")) << "the template is there: it is refused, not missing";
   EXPECT_EQ(MissionManager::Instance()->m_MissionNow(), nullptr) << "the level does not open";
   EXPECT_EQ(eng::Registry::firstOfType("Mission1", true), nullptr);
   logged.clear();
@@ -196,6 +315,34 @@ TEST_F(RobustnessTest, AMistypedReferenceRefusesItsTemplateAndTheGameGoesOn) {
   frames(2);
   EXPECT_FALSE(loggedContains("不存在可关闭窗口")) << "the bag was never opened, so it is not closed";
   EXPECT_TRUE(obj("UIRoot/WindowPanel/Window_Start")->activeSelf());
+}
+
+// Finishing a level saves the next level's unlock before the analytics line
+// reports the level finished: at the moment the line is written (here: fails
+// to be written, which the log tells) the unlock is already on disk.
+TEST_F(RobustnessTest, FinishingALevelIsReportedAfterItsProgressIsSaved) {
+  storePath = (dir_ / "prefs.txt").string();
+  boot("tests/fixtures/shell", true);
+  const fs::path events = dir_ / "analytics.jsonl";
+  writeAll(events, std::string(8192, ' '));
+  eng::analytics::setFile(events.string());
+  tap("UIRoot/WindowPanel/Window_Start/Start");
+  ASSERT_NE(MissionManager::Instance()->m_MissionNow(), nullptr);
+  std::string onDiskWhenReported = "(not reported)";
+  int id = eng::log::addListener([&](const std::string& m, const std::string&, eng::LogType) {
+    if (m.find("analytics: cannot write") != std::string::npos) onDiskWhenReported = readAll(storePath);
+  });
+  // The events file is past the size limit, the store's new file is not.
+  {
+    FullDisk full(4096);
+    GameManager::Instance()->GoNext();
+  }
+  eng::log::removeListener(id);
+  eng::analytics::setFile("");
+  EXPECT_NE(onDiskWhenReported.find("Mission2\t1"), std::string::npos) << onDiskWhenReported;
+  ASSERT_FALSE(eng::analytics::recent().empty());
+  EXPECT_EQ(eng::analytics::recent().back().name, "mission_finished");
+  storePath.clear();
 }
 
 // The scene's singletons forget themselves when the scene goes, so building

@@ -60,6 +60,16 @@ def main_scene():
                  "components": [image("Sprites/Common/ripple_0", ray=False),
                                 {"type": "PlayFrameBySprites", "m_SpriteList": ripple, "m_PlayType": "None", "m_EndType": "Disable",
                                  "m_PlaySpd": 0.05}]},
+                # Progress that cannot be saved: told once, over everything, taking no taps.
+                {"name": "SaveNotice", "rect": FULL,
+                 "components": [{"type": "SaveNotice", "m_Panel": "TopPanel/SaveNotice/Panel", "m_Text": "TopPanel/SaveNotice/Panel/Text"}],
+                 "children": [
+                    {"name": "Panel", "active": False, "rect": rect((0, 288), (760, 124)),
+                     "components": [image(color="#1d1a18e0", ray=False)], "children": [
+                        {"name": "Text", "rect": rect((0, 0), (724, 112)),
+                         "components": [text("", 20, color="#fffaf0", raycastTarget=False)]},
+                    ]},
+                 ]},
             ]},
         ],
     }

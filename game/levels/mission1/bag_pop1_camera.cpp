@@ -20,11 +20,11 @@ void BagPop1_Camera::Btn_GetPaper() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<BagPop1_Camera, BagPopBase>("BagPop1_Camera")
-      LEVEL_FIELD(BagPop1_Camera, m_CameraImage)
-      LEVEL_FIELD(BagPop1_Camera, m_CameraBrokenImage)
-      LEVEL_FIELD(BagPop1_Camera, m_PaperImage)
+      LEVEL_REF(BagPop1_Camera, m_CameraImage)
+      LEVEL_REF(BagPop1_Camera, m_CameraBrokenImage)
+      LEVEL_REF(BagPop1_Camera, m_PaperImage)
       LEVEL_FIELD(BagPop1_Camera, m_CameraPaperSprite)
-      LEVEL_FIELD(BagPop1_Camera, m_Mission)
+      LEVEL_REF(BagPop1_Camera, m_Mission)
       LEVEL_METHOD(BagPop1_Camera, Btn_BrokenCamera)
       LEVEL_METHOD(BagPop1_Camera, Btn_GetPaper);
   return true;

@@ -14,16 +14,16 @@ void Mission1::Btn_DoorClick() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Mission1, MissionBase>("Mission1")
-      LEVEL_FIELD(Mission1, m_TableOpenIamge)
-      LEVEL_FIELD(Mission1, m_HammerImage)
-      LEVEL_FIELD(Mission1, m_ComputerBrokenImage)
-      LEVEL_FIELD(Mission1, m_ComputerPaperImage)
-      LEVEL_FIELD(Mission1, m_CameraImage)
-      LEVEL_FIELD(Mission1, m_GuitarBrokenImage)
-      LEVEL_FIELD(Mission1, m_GuitarPaperImage)
-      LEVEL_FIELD(Mission1, m_DoorOpenImage)
-      LEVEL_FIELD(Mission1, m_WindowPaper)
-      LEVEL_FIELD(Mission1, m_PopDoorLock)
+      LEVEL_REF(Mission1, m_TableOpenIamge)
+      LEVEL_REF(Mission1, m_HammerImage)
+      LEVEL_REF(Mission1, m_ComputerBrokenImage)
+      LEVEL_REF(Mission1, m_ComputerPaperImage)
+      LEVEL_REF(Mission1, m_CameraImage)
+      LEVEL_REF(Mission1, m_GuitarBrokenImage)
+      LEVEL_REF(Mission1, m_GuitarPaperImage)
+      LEVEL_REF(Mission1, m_DoorOpenImage)
+      LEVEL_REF(Mission1, m_WindowPaper)
+      LEVEL_REF(Mission1, m_PopDoorLock)
       LEVEL_FIELD(Mission1, m_IsOpenDoor)
       LEVEL_METHOD(Mission1, Btn_DoorClick);
   return true;

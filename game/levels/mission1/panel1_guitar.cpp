@@ -38,13 +38,13 @@ void Panel1_Guitar::Btn_GetWindowPaper() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel1_Guitar, PanelBase>("Panel1_Guitar")
-      LEVEL_FIELD(Panel1_Guitar, m_GuitarBrokenImage)
-      LEVEL_FIELD(Panel1_Guitar, m_GuitarPaperImage)
-      LEVEL_FIELD(Panel1_Guitar, m_CameraTrigger)
-      LEVEL_FIELD(Panel1_Guitar, m_WindowPaperImage)
+      LEVEL_REF(Panel1_Guitar, m_GuitarBrokenImage)
+      LEVEL_REF(Panel1_Guitar, m_GuitarPaperImage)
+      LEVEL_REF(Panel1_Guitar, m_CameraTrigger)
+      LEVEL_REF(Panel1_Guitar, m_WindowPaperImage)
       LEVEL_FIELD(Panel1_Guitar, m_GuitarPaperSprite)
       LEVEL_FIELD(Panel1_Guitar, m_WindowPaperSprite)
-      LEVEL_FIELD(Panel1_Guitar, m_Mission)
+      LEVEL_REF(Panel1_Guitar, m_Mission)
       LEVEL_METHOD(Panel1_Guitar, Btn_BrokenPaper)
       LEVEL_METHOD(Panel1_Guitar, Btn_GetPaper)
       LEVEL_METHOD(Panel1_Guitar, Btn_Camera)

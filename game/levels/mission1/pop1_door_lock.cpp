@@ -13,8 +13,8 @@ void Pop1_DoorLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop1_DoorLock, PMBase>("Pop1_DoorLock")
-      LEVEL_FIELD(Pop1_DoorLock, m_Mission)
-      LEVEL_FIELD(Pop1_DoorLock, m_PanelTable);
+      LEVEL_REF(Pop1_DoorLock, m_Mission)
+      LEVEL_REF(Pop1_DoorLock, m_PanelTable);
   return true;
 }();
 }  // namespace

@@ -16,7 +16,7 @@ void Pop1_PaperCombi::onPointerClick(const eng::PointerEvent&) {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop1_PaperCombi, BagPopBase>("Pop1_PaperCombi")
-      LEVEL_FIELD(Pop1_PaperCombi, m_PaperImages);
+      LEVEL_REF(Pop1_PaperCombi, m_PaperImages);
   return true;
 }();
 }  // namespace

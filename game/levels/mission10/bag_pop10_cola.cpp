@@ -12,8 +12,8 @@ void BagPop10_Cola::Btn_OpenCap() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<BagPop10_Cola, BagPopBase>("BagPop10_Cola")
-      LEVEL_FIELD(BagPop10_Cola, m_CapImage)
-      LEVEL_FIELD(BagPop10_Cola, m_CapInsideImage)
+      LEVEL_REF(BagPop10_Cola, m_CapImage)
+      LEVEL_REF(BagPop10_Cola, m_CapInsideImage)
       LEVEL_METHOD(BagPop10_Cola, Btn_OpenCap);
   return true;
 }();

@@ -16,13 +16,13 @@ void Mission10::Btn_DoorClick() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Mission10, MissionBase>("Mission10")
-      LEVEL_FIELD(Mission10, m_FireHydrantCloseImage)
-      LEVEL_FIELD(Mission10, m_MachineOpenImage)
-      LEVEL_FIELD(Mission10, m_ColaImage)
-      LEVEL_FIELD(Mission10, m_DoorOpenTrigger)
-      LEVEL_FIELD(Mission10, m_DoorOpenImage)
+      LEVEL_REF(Mission10, m_FireHydrantCloseImage)
+      LEVEL_REF(Mission10, m_MachineOpenImage)
+      LEVEL_REF(Mission10, m_ColaImage)
+      LEVEL_REF(Mission10, m_DoorOpenTrigger)
+      LEVEL_REF(Mission10, m_DoorOpenImage)
       LEVEL_FIELD(Mission10, m_ColaSprite)
-      LEVEL_FIELD(Mission10, m_PanelEnd)
+      LEVEL_REF(Mission10, m_PanelEnd)
       LEVEL_METHOD(Mission10, Btn_GetCola)
       LEVEL_METHOD(Mission10, Btn_DoorClick);
   return true;

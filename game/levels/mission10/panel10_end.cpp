@@ -25,7 +25,7 @@ void Panel10_End::Btn_GoNext() { level::Finish(); }
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel10_End, PanelBase>("Panel10_End")
-      LEVEL_FIELD(Panel10_End, m_Mission)
+      LEVEL_REF(Panel10_End, m_Mission)
       LEVEL_FIELD(Panel10_End, m_Ended)
       LEVEL_METHOD(Panel10_End, Btn_GoNext);
   return true;

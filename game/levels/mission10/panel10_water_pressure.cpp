@@ -30,9 +30,9 @@ void Panel10_WaterPressure::Btn_SwitchClick(int index) {
 
 const bool Panel10_WaterPressure::kRegistered = [] {
   eng::TypeBuilder<Panel10_WaterPressure, PanelBase>("Panel10_WaterPressure")
+      LEVEL_REF(Panel10_WaterPressure, m_SwitchTrans)
+      LEVEL_REF(Panel10_WaterPressure, m_SwitchText)
       LEVEL_FIELD(Panel10_WaterPressure, m_Switchs)
-      LEVEL_FIELD(Panel10_WaterPressure, m_SwitchTrans)
-      LEVEL_FIELD(Panel10_WaterPressure, m_SwitchText)
       .readonly("m_SwitchsOn",
                 [](Panel10_WaterPressure* p) {
                   std::string s;

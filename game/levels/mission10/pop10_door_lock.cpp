@@ -13,7 +13,7 @@ void Pop10_DoorLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop10_DoorLock, PMBase>("Pop10_DoorLock")
-      LEVEL_FIELD(Pop10_DoorLock, m_Mission);
+      LEVEL_REF(Pop10_DoorLock, m_Mission);
   return true;
 }();
 }  // namespace

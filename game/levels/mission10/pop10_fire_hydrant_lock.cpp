@@ -14,8 +14,8 @@ void Pop10_FireHydrantLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop10_FireHydrantLock, PMBase>("Pop10_FireHydrantLock")
-      LEVEL_FIELD(Pop10_FireHydrantLock, m_FireHydrantCloseImage)
-      LEVEL_FIELD(Pop10_FireHydrantLock, m_Mission);
+      LEVEL_REF(Pop10_FireHydrantLock, m_FireHydrantCloseImage)
+      LEVEL_REF(Pop10_FireHydrantLock, m_Mission);
   return true;
 }();
 }  // namespace

@@ -39,9 +39,9 @@ void Pop10_VendingMachine::Btn_DirectionClick(std::string index) {
 
 const bool Pop10_VendingMachine::kRegistered = [] {
   eng::TypeBuilder<Pop10_VendingMachine, PopBase>("Pop10_VendingMachine")
-      LEVEL_FIELD(Pop10_VendingMachine, m_CoinTrigger)
-      LEVEL_FIELD(Pop10_VendingMachine, m_DirectionTriggers)
-      LEVEL_FIELD(Pop10_VendingMachine, m_Mission)
+      LEVEL_REF(Pop10_VendingMachine, m_CoinTrigger)
+      LEVEL_REF(Pop10_VendingMachine, m_DirectionTriggers)
+      LEVEL_REF(Pop10_VendingMachine, m_Mission)
       LEVEL_FIELD(Pop10_VendingMachine, m_myKey)
       LEVEL_METHOD(Pop10_VendingMachine, Btn_SetCoin)
       LEVEL_METHOD(Pop10_VendingMachine, Btn_DirectionClick);

@@ -14,7 +14,7 @@ void Panel2_Bed::Btn_DoorClick() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel2_Bed, PanelBase>("Panel2_Bed")
-      LEVEL_FIELD(Panel2_Bed, m_PanelDoor)
+      LEVEL_REF(Panel2_Bed, m_PanelDoor)
       LEVEL_FIELD(Panel2_Bed, m_IsOpenDoor)
       LEVEL_METHOD(Panel2_Bed, Btn_DoorClick);
   return true;

@@ -15,10 +15,10 @@ void Panel2_Door::Btn_SetHandle() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel2_Door, PanelBase>("Panel2_Door")
-      LEVEL_FIELD(Panel2_Door, m_HandleImage)
-      LEVEL_FIELD(Panel2_Door, m_DoorImage)
-      LEVEL_FIELD(Panel2_Door, m_PanelBed)
-      LEVEL_FIELD(Panel2_Door, m_Mission)
+      LEVEL_REF(Panel2_Door, m_HandleImage)
+      LEVEL_REF(Panel2_Door, m_DoorImage)
+      LEVEL_REF(Panel2_Door, m_PanelBed)
+      LEVEL_REF(Panel2_Door, m_Mission)
       LEVEL_METHOD(Panel2_Door, Btn_SetHandle);
   return true;
 }();

@@ -24,13 +24,13 @@ void Panel2_DressingTable::Btn_GetPaper() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel2_DressingTable, PanelBase>("Panel2_DressingTable")
-      LEVEL_FIELD(Panel2_DressingTable, m_LipStickImage)
-      LEVEL_FIELD(Panel2_DressingTable, m_PiggeyBankTrigger)
-      LEVEL_FIELD(Panel2_DressingTable, m_PaperImage)
+      LEVEL_REF(Panel2_DressingTable, m_LipStickImage)
+      LEVEL_REF(Panel2_DressingTable, m_PiggeyBankTrigger)
+      LEVEL_REF(Panel2_DressingTable, m_PaperImage)
       LEVEL_FIELD(Panel2_DressingTable, m_PaperSprite)
       LEVEL_FIELD(Panel2_DressingTable, m_PaperBigSprite)
       LEVEL_FIELD(Panel2_DressingTable, m_LipStickSprite)
-      LEVEL_FIELD(Panel2_DressingTable, m_Misison)
+      LEVEL_REF(Panel2_DressingTable, m_Misison)
       LEVEL_METHOD(Panel2_DressingTable, Btn_GetLipStick)
       LEVEL_METHOD(Panel2_DressingTable, Btn_SetCoin)
       LEVEL_METHOD(Panel2_DressingTable, Btn_GetPaper);

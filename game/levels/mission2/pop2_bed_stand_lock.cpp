@@ -20,10 +20,10 @@ void Pop2_BedStandLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop2_BedStandLock, SPMBase>("Pop2_BedStandLock")
-      LEVEL_FIELD(Pop2_BedStandLock, m_BedStandOpenImage)
-      LEVEL_FIELD(Pop2_BedStandLock, m_BedStandCloseImage)
-      LEVEL_FIELD(Pop2_BedStandLock, m_HandleImage)
-      LEVEL_FIELD(Pop2_BedStandLock, m_HandleImage2);
+      LEVEL_REF(Pop2_BedStandLock, m_BedStandOpenImage)
+      LEVEL_REF(Pop2_BedStandLock, m_BedStandCloseImage)
+      LEVEL_REF(Pop2_BedStandLock, m_HandleImage)
+      LEVEL_REF(Pop2_BedStandLock, m_HandleImage2);
   return true;
 }();
 }  // namespace

@@ -13,8 +13,8 @@ void Panel3_Window::Btn_SetTip() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel3_Window, PanelBase>("Panel3_Window")
-      LEVEL_FIELD(Panel3_Window, m_TipImage)
-      LEVEL_FIELD(Panel3_Window, m_Mission)
+      LEVEL_REF(Panel3_Window, m_TipImage)
+      LEVEL_REF(Panel3_Window, m_Mission)
       LEVEL_METHOD(Panel3_Window, Btn_SetTip);
   return true;
 }();

@@ -13,10 +13,10 @@ void Pop3_Plate::Btn_GetPaper() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop3_Plate, PopBase>("Pop3_Plate")
-      LEVEL_FIELD(Pop3_Plate, m_PaperImage)
+      LEVEL_REF(Pop3_Plate, m_PaperImage)
       LEVEL_FIELD(Pop3_Plate, m_PaperSprite)
       LEVEL_FIELD(Pop3_Plate, m_PaperSpriteBig)
-      LEVEL_FIELD(Pop3_Plate, m_Mission)
+      LEVEL_REF(Pop3_Plate, m_Mission)
       LEVEL_METHOD(Pop3_Plate, Btn_GetPaper);
   return true;
 }();

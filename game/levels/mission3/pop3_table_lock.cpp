@@ -14,7 +14,7 @@ void Pop3_TableLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop3_TableLock, PMBase>("Pop3_TableLock")
-      LEVEL_FIELD(Pop3_TableLock, m_Mission);
+      LEVEL_REF(Pop3_TableLock, m_Mission);
   return true;
 }();
 }  // namespace

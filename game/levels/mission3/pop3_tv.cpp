@@ -13,8 +13,8 @@ void Pop3_TV::Btn_OpenTV() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop3_TV, PopBase>("Pop3_TV")
-      LEVEL_FIELD(Pop3_TV, m_TVOpenImage)
-      LEVEL_FIELD(Pop3_TV, m_Mission)
+      LEVEL_REF(Pop3_TV, m_TVOpenImage)
+      LEVEL_REF(Pop3_TV, m_Mission)
       LEVEL_METHOD(Pop3_TV, Btn_OpenTV);
   return true;
 }();

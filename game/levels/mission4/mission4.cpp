@@ -16,9 +16,9 @@ void Mission4::Btn_OpenDoor() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Mission4, MissionBase>("Mission4")
-      LEVEL_FIELD(Mission4, m_BedImage)
-      LEVEL_FIELD(Mission4, m_DoorImage)
-      LEVEL_FIELD(Mission4, m_PopDoorLock)
+      LEVEL_REF(Mission4, m_BedImage)
+      LEVEL_REF(Mission4, m_DoorImage)
+      LEVEL_REF(Mission4, m_PopDoorLock)
       LEVEL_FIELD(Mission4, m_OpenDoor)
       LEVEL_METHOD(Mission4, Btn_BedClick)
       LEVEL_METHOD(Mission4, Btn_OpenDoor);

@@ -35,14 +35,14 @@ void Panel4_Computer::Btn_Login() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel4_Computer, PanelBase>("Panel4_Computer")
-      LEVEL_FIELD(Panel4_Computer, m_LightImage)
-      LEVEL_FIELD(Panel4_Computer, m_OpenTrigger)
-      LEVEL_FIELD(Panel4_Computer, m_LoginTrigger)
-      LEVEL_FIELD(Panel4_Computer, m_LoginImage)
-      LEVEL_FIELD(Panel4_Computer, m_MusicImage)
-      LEVEL_FIELD(Panel4_Computer, m_LoginInput)
-      LEVEL_FIELD(Panel4_Computer, m_LoginText)
-      LEVEL_FIELD(Panel4_Computer, m_PlaceHolderText)
+      LEVEL_REF(Panel4_Computer, m_LightImage)
+      LEVEL_REF(Panel4_Computer, m_OpenTrigger)
+      LEVEL_REF(Panel4_Computer, m_LoginTrigger)
+      LEVEL_REF(Panel4_Computer, m_LoginImage)
+      LEVEL_REF(Panel4_Computer, m_MusicImage)
+      LEVEL_REF(Panel4_Computer, m_LoginInput)
+      LEVEL_REF(Panel4_Computer, m_LoginText)
+      LEVEL_REF(Panel4_Computer, m_PlaceHolderText)
       LEVEL_METHOD(Panel4_Computer, Btn_OpenComputer)
       LEVEL_METHOD(Panel4_Computer, Btn_ValueChanged)
       LEVEL_METHOD(Panel4_Computer, Btn_Login);

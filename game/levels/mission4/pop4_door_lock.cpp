@@ -13,7 +13,7 @@ void Pop4_DoorLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop4_DoorLock, PMBase>("Pop4_DoorLock")
-      LEVEL_FIELD(Pop4_DoorLock, m_Mission);
+      LEVEL_REF(Pop4_DoorLock, m_Mission);
   return true;
 }();
 }  // namespace

@@ -33,16 +33,16 @@ void Mission5::Btn_OpenDoor() {
 
 const bool Mission5::kRegistered = [] {
   eng::TypeBuilder<Mission5, MissionBase>("Mission5")
+      LEVEL_REF(Mission5, m_BookImage)
+      LEVEL_REF(Mission5, m_PaintImage)
+      LEVEL_REF(Mission5, m_PaintGlassImage)
+      LEVEL_REF(Mission5, m_TableGlassImage)
+      LEVEL_REF(Mission5, m_LeftTableImage)
+      LEVEL_REF(Mission5, m_RightTableImage)
+      LEVEL_REF(Mission5, m_DoorImage)
+      LEVEL_REF(Mission5, m_HandleImage)
       LEVEL_FIELD(Mission5, m_openDoor)
       LEVEL_FIELD(Mission5, m_setHandle)
-      LEVEL_FIELD(Mission5, m_BookImage)
-      LEVEL_FIELD(Mission5, m_PaintImage)
-      LEVEL_FIELD(Mission5, m_PaintGlassImage)
-      LEVEL_FIELD(Mission5, m_TableGlassImage)
-      LEVEL_FIELD(Mission5, m_LeftTableImage)
-      LEVEL_FIELD(Mission5, m_RightTableImage)
-      LEVEL_FIELD(Mission5, m_DoorImage)
-      LEVEL_FIELD(Mission5, m_HandleImage)
       LEVEL_METHOD(Mission5, Btn_OpenDoor);
   return true;
 }();

@@ -11,9 +11,9 @@ void Panel5_BookShelf::Btn_BookClick() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel5_BookShelf, PanelBase>("Panel5_BookShelf")
-      LEVEL_FIELD(Panel5_BookShelf, m_SignImage)
-      LEVEL_FIELD(Panel5_BookShelf, m_BookTrigger)
-      LEVEL_FIELD(Panel5_BookShelf, m_Mission)
+      LEVEL_REF(Panel5_BookShelf, m_SignImage)
+      LEVEL_REF(Panel5_BookShelf, m_BookTrigger)
+      LEVEL_REF(Panel5_BookShelf, m_Mission)
       LEVEL_METHOD(Panel5_BookShelf, Btn_BookClick);
   return true;
 }();

@@ -33,11 +33,11 @@ void Panel5_Paint::Btn_SetGlass() {
 
 const bool Panel5_Paint::kRegistered = [] {
   eng::TypeBuilder<Panel5_Paint, PanelBase>("Panel5_Paint")
+      LEVEL_REF(Panel5_Paint, m_FlagImages)
+      LEVEL_REF(Panel5_Paint, m_PaintImage)
+      LEVEL_REF(Panel5_Paint, m_PaintGlassImage)
+      LEVEL_REF(Panel5_Paint, m_Mission)
       LEVEL_FIELD(Panel5_Paint, m_myKey)
-      LEVEL_FIELD(Panel5_Paint, m_FlagImages)
-      LEVEL_FIELD(Panel5_Paint, m_PaintImage)
-      LEVEL_FIELD(Panel5_Paint, m_PaintGlassImage)
-      LEVEL_FIELD(Panel5_Paint, m_Mission)
       LEVEL_METHOD(Panel5_Paint, Btn_FlagClick)
       LEVEL_METHOD(Panel5_Paint, Btn_SetGlass);
   return true;

@@ -26,10 +26,10 @@ void Pop5_TableLeft::Btn_ColorClick(int index) {
 
 const bool Pop5_TableLeft::kRegistered = [] {
   eng::TypeBuilder<Pop5_TableLeft, PopBase>("Pop5_TableLeft")
+      LEVEL_REF(Pop5_TableLeft, m_BlockImages)
       LEVEL_FIELD(Pop5_TableLeft, m_mykey)
-      LEVEL_FIELD(Pop5_TableLeft, m_BlockImages)
       LEVEL_FIELD(Pop5_TableLeft, m_BlockColors)
-      LEVEL_FIELD(Pop5_TableLeft, m_PanelTable)
+      LEVEL_REF(Pop5_TableLeft, m_PanelTable)
       LEVEL_METHOD(Pop5_TableLeft, Btn_ColorClick);
   return true;
 }();

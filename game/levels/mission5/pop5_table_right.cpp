@@ -20,7 +20,7 @@ void Pop5_TableRight::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop5_TableRight, SPMBase>("Pop5_TableRight")
-      LEVEL_FIELD(Pop5_TableRight, m_PanelTable);
+      LEVEL_REF(Pop5_TableRight, m_PanelTable);
   return true;
 }();
 }  // namespace

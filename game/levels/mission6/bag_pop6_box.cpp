@@ -12,9 +12,9 @@ void BagPop6_Box::Btn_OpenBox() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<BagPop6_Box, BagPopBase>("BagPop6_Box")
-      LEVEL_FIELD(BagPop6_Box, m_CloseImage)
-      LEVEL_FIELD(BagPop6_Box, m_OpenImage)
-      LEVEL_FIELD(BagPop6_Box, m_Mission)
+      LEVEL_REF(BagPop6_Box, m_CloseImage)
+      LEVEL_REF(BagPop6_Box, m_OpenImage)
+      LEVEL_REF(BagPop6_Box, m_Mission)
       LEVEL_METHOD(BagPop6_Box, Btn_OpenBox);
   return true;
 }();

@@ -20,11 +20,11 @@ void BagPop6_Meat::Btn_GetKey() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<BagPop6_Meat, BagPopBase>("BagPop6_Meat")
-      LEVEL_FIELD(BagPop6_Meat, m_MeatImage)
-      LEVEL_FIELD(BagPop6_Meat, m_MeatSplitImage)
-      LEVEL_FIELD(BagPop6_Meat, m_KeyImage)
+      LEVEL_REF(BagPop6_Meat, m_MeatImage)
+      LEVEL_REF(BagPop6_Meat, m_MeatSplitImage)
+      LEVEL_REF(BagPop6_Meat, m_KeyImage)
       LEVEL_FIELD(BagPop6_Meat, m_keySprite)
-      LEVEL_FIELD(BagPop6_Meat, m_Mission)
+      LEVEL_REF(BagPop6_Meat, m_Mission)
       LEVEL_METHOD(BagPop6_Meat, Btn_CutMeat)
       LEVEL_METHOD(BagPop6_Meat, Btn_GetKey);
   return true;

@@ -19,10 +19,10 @@ void Mission6::Btn_DoorClick() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Mission6, MissionBase>("Mission6")
-      LEVEL_FIELD(Mission6, m_DishImage)
-      LEVEL_FIELD(Mission6, m_DoorOpenImage)
+      LEVEL_REF(Mission6, m_DishImage)
+      LEVEL_REF(Mission6, m_DoorOpenImage)
       LEVEL_FIELD(Mission6, m_DishSprite)
-      LEVEL_FIELD(Mission6, m_PopDoor)
+      LEVEL_REF(Mission6, m_PopDoor)
       LEVEL_FIELD(Mission6, m_DoorOpen)
       LEVEL_METHOD(Mission6, Btn_GetDish)
       LEVEL_METHOD(Mission6, Btn_DoorClick);

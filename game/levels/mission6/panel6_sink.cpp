@@ -28,11 +28,11 @@ void Panel6_Sink::Btn_WashDish() {
 
 const bool Panel6_Sink::kRegistered = [] {
   eng::TypeBuilder<Panel6_Sink, PanelBase>("Panel6_Sink")
-      LEVEL_FIELD(Panel6_Sink, m_WashTrigger)
-      LEVEL_FIELD(Panel6_Sink, m_DishImage)
+      LEVEL_REF(Panel6_Sink, m_WashTrigger)
+      LEVEL_REF(Panel6_Sink, m_DishImage)
       LEVEL_FIELD(Panel6_Sink, m_DishSprite)
       LEVEL_FIELD(Panel6_Sink, m_DishBigSprite)
-      LEVEL_FIELD(Panel6_Sink, m_Mission)
+      LEVEL_REF(Panel6_Sink, m_Mission)
       LEVEL_FIELD(Panel6_Sink, m_setDish)
       LEVEL_METHOD(Panel6_Sink, Btn_WashDish);
   return true;

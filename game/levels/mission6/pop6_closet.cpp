@@ -25,10 +25,10 @@ void Pop6_Closet::Btn_GetKnife() {
 
 const bool Pop6_Closet::kRegistered = [] {
   eng::TypeBuilder<Pop6_Closet, PopBase>("Pop6_Closet")
-      LEVEL_FIELD(Pop6_Closet, m_ClosetOpenImage)
-      LEVEL_FIELD(Pop6_Closet, m_KnifeImage)
+      LEVEL_REF(Pop6_Closet, m_ClosetOpenImage)
+      LEVEL_REF(Pop6_Closet, m_KnifeImage)
       LEVEL_FIELD(Pop6_Closet, m_KnifeSprite)
-      LEVEL_FIELD(Pop6_Closet, m_Mission)
+      LEVEL_REF(Pop6_Closet, m_Mission)
       LEVEL_FIELD(Pop6_Closet, m_getKnife)
       LEVEL_METHOD(Pop6_Closet, Btn_OpenCloset)
       LEVEL_METHOD(Pop6_Closet, Btn_GetKnife);

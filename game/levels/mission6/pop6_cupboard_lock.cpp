@@ -27,9 +27,9 @@ void Pop6_CupboardLock::Btn_CircleClick(int index) {
 
 const bool Pop6_CupboardLock::kRegistered = [] {
   eng::TypeBuilder<Pop6_CupboardLock, PopBase>("Pop6_CupboardLock")
-      LEVEL_FIELD(Pop6_CupboardLock, m_LockTrigger)
-      LEVEL_FIELD(Pop6_CupboardLock, m_CupboardOpenImage)
-      LEVEL_FIELD(Pop6_CupboardLock, m_CircleImages)
+      LEVEL_REF(Pop6_CupboardLock, m_LockTrigger)
+      LEVEL_REF(Pop6_CupboardLock, m_CupboardOpenImage)
+      LEVEL_REF(Pop6_CupboardLock, m_CircleImages)
       LEVEL_FIELD(Pop6_CupboardLock, m_CircleTrans)
       LEVEL_FIELD(Pop6_CupboardLock, m_myKey)
       LEVEL_FIELD(Pop6_CupboardLock, m_key)

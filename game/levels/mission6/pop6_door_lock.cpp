@@ -12,7 +12,7 @@ void Pop6_DoorLock::Success() {
 
 namespace {
 const bool kRegistered = [] {
-  eng::TypeBuilder<Pop6_DoorLock, PMBase>("Pop6_DoorLock") LEVEL_FIELD(Pop6_DoorLock, m_Mission);
+  eng::TypeBuilder<Pop6_DoorLock, PMBase>("Pop6_DoorLock") LEVEL_REF(Pop6_DoorLock, m_Mission);
   return true;
 }();
 }  // namespace

@@ -68,13 +68,13 @@ void Pop6_MicrowaveOven::Cooked() {
 
 const bool Pop6_MicrowaveOven::kRegistered = [] {
   eng::TypeBuilder<Pop6_MicrowaveOven, PopBase>("Pop6_MicrowaveOven")
-      LEVEL_FIELD(Pop6_MicrowaveOven, m_ItemImages)
-      LEVEL_FIELD(Pop6_MicrowaveOven, m_CloseImage)
-      LEVEL_FIELD(Pop6_MicrowaveOven, m_MeatImage)
+      LEVEL_REF(Pop6_MicrowaveOven, m_ItemImages)
+      LEVEL_REF(Pop6_MicrowaveOven, m_CloseImage)
+      LEVEL_REF(Pop6_MicrowaveOven, m_MeatImage)
       LEVEL_FIELD(Pop6_MicrowaveOven, m_MeatSprite)
       LEVEL_FIELD(Pop6_MicrowaveOven, m_MeatBigSprite)
       LEVEL_FIELD(Pop6_MicrowaveOven, m_ItemTrans)
-      LEVEL_FIELD(Pop6_MicrowaveOven, m_Mission)
+      LEVEL_REF(Pop6_MicrowaveOven, m_Mission)
       LEVEL_FIELD(Pop6_MicrowaveOven, m_rotate)
       LEVEL_FIELD(Pop6_MicrowaveOven, m_time)
       LEVEL_FIELD(Pop6_MicrowaveOven, m_myKey)

@@ -24,11 +24,11 @@ void Pop6_Refrigerator::Btn_GetMeast() {
 
 const bool Pop6_Refrigerator::kRegistered = [] {
   eng::TypeBuilder<Pop6_Refrigerator, PopBase>("Pop6_Refrigerator")
-      LEVEL_FIELD(Pop6_Refrigerator, m_CloseImage)
-      LEVEL_FIELD(Pop6_Refrigerator, m_OpenImage)
-      LEVEL_FIELD(Pop6_Refrigerator, m_MeatImage)
+      LEVEL_REF(Pop6_Refrigerator, m_CloseImage)
+      LEVEL_REF(Pop6_Refrigerator, m_OpenImage)
+      LEVEL_REF(Pop6_Refrigerator, m_MeatImage)
       LEVEL_FIELD(Pop6_Refrigerator, m_MeatSprite)
-      LEVEL_FIELD(Pop6_Refrigerator, m_Mission)
+      LEVEL_REF(Pop6_Refrigerator, m_Mission)
       LEVEL_FIELD(Pop6_Refrigerator, m_GetMeat)
       LEVEL_METHOD(Pop6_Refrigerator, Btn_OpenRefrigerator)
       LEVEL_METHOD(Pop6_Refrigerator, Btn_GetMeast);

@@ -36,11 +36,11 @@ void Mission7::Btn_DoorClick() { level::Finish(); }
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Mission7, MissionBase>("Mission7")
-      LEVEL_FIELD(Mission7, m_LightImage)
-      LEVEL_FIELD(Mission7, m_AdCloseImage)
-      LEVEL_FIELD(Mission7, m_DoorOpenImage)
-      LEVEL_FIELD(Mission7, m_DoorTrigger)
-      LEVEL_FIELD(Mission7, m_PanelOut)
+      LEVEL_REF(Mission7, m_LightImage)
+      LEVEL_REF(Mission7, m_AdCloseImage)
+      LEVEL_REF(Mission7, m_DoorOpenImage)
+      LEVEL_REF(Mission7, m_DoorTrigger)
+      LEVEL_REF(Mission7, m_PanelOut)
       .readonly("m_FlickerRunning", [](Mission7* m) { return m->Flicker() && m->Flicker()->isPlaying(); })
       LEVEL_METHOD(Mission7, Btn_OpenOut)
       LEVEL_METHOD(Mission7, Btn_DoorClick);

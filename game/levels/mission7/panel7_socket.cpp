@@ -15,9 +15,9 @@ void Panel7_Socket::Btn_Set() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel7_Socket, PanelBase>("Panel7_Socket")
-      LEVEL_FIELD(Panel7_Socket, m_SocketOnImage)
-      LEVEL_FIELD(Panel7_Socket, m_Trigger)
-      LEVEL_FIELD(Panel7_Socket, m_PanelMain2)
+      LEVEL_REF(Panel7_Socket, m_SocketOnImage)
+      LEVEL_REF(Panel7_Socket, m_Trigger)
+      LEVEL_REF(Panel7_Socket, m_PanelMain2)
       LEVEL_METHOD(Panel7_Socket, Btn_Set);
   return true;
 }();

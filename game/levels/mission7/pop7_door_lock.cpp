@@ -44,10 +44,10 @@ void Pop7_DoorLock::OpenDoor() {
 
 const bool Pop7_DoorLock::kRegistered = [] {
   eng::TypeBuilder<Pop7_DoorLock, PMBase>("Pop7_DoorLock")
-      LEVEL_FIELD(Pop7_DoorLock, m_OkImage)
-      LEVEL_FIELD(Pop7_DoorLock, m_InputField)
-      LEVEL_FIELD(Pop7_DoorLock, m_NameText)
-      LEVEL_FIELD(Pop7_DoorLock, m_Mission)
+      LEVEL_REF(Pop7_DoorLock, m_OkImage)
+      LEVEL_REF(Pop7_DoorLock, m_InputField)
+      LEVEL_REF(Pop7_DoorLock, m_NameText)
+      LEVEL_REF(Pop7_DoorLock, m_Mission)
       LEVEL_FIELD(Pop7_DoorLock, m_PinOk)
       LEVEL_FIELD(Pop7_DoorLock, m_NameOk)
       LEVEL_METHOD(Pop7_DoorLock, ValueChange)

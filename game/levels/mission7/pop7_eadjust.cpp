@@ -37,11 +37,11 @@ void Pop7_EAdjust::Btn_ItemClick(int index) {
 
 const bool Pop7_EAdjust::kRegistered = [] {
   eng::TypeBuilder<Pop7_EAdjust, PopBase>("Pop7_EAdjust")
+      LEVEL_REF(Pop7_EAdjust, m_ItemTriggers)
+      LEVEL_REF(Pop7_EAdjust, m_ItemTexts)
+      LEVEL_REF(Pop7_EAdjust, m_ValueText)
+      LEVEL_REF(Pop7_EAdjust, m_PanelMain2)
       LEVEL_FIELD(Pop7_EAdjust, m_myKey)
-      LEVEL_FIELD(Pop7_EAdjust, m_ItemTriggers)
-      LEVEL_FIELD(Pop7_EAdjust, m_ItemTexts)
-      LEVEL_FIELD(Pop7_EAdjust, m_ValueText)
-      LEVEL_FIELD(Pop7_EAdjust, m_PanelMain2)
       .readonly("m_Total", [](Pop7_EAdjust* p) { return p->Total(); })
       LEVEL_METHOD(Pop7_EAdjust, Btn_ItemClick);
   return true;

@@ -12,9 +12,9 @@ void Pop7_Ebox::Btn_OpenEBox() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop7_Ebox, PopBase>("Pop7_Ebox")
-      LEVEL_FIELD(Pop7_Ebox, m_EBoxCloseImage)
-      LEVEL_FIELD(Pop7_Ebox, m_EBoxOpenImage)
-      LEVEL_FIELD(Pop7_Ebox, m_PanelMain2)
+      LEVEL_REF(Pop7_Ebox, m_EBoxCloseImage)
+      LEVEL_REF(Pop7_Ebox, m_EBoxOpenImage)
+      LEVEL_REF(Pop7_Ebox, m_PanelMain2)
       LEVEL_METHOD(Pop7_Ebox, Btn_OpenEBox);
   return true;
 }();

@@ -5,7 +5,7 @@
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<BagPop8_Phone, BagPopBase>("BagPop8_Phone")
-      LEVEL_FIELD(BagPop8_Phone, m_TipImage);
+      LEVEL_REF(BagPop8_Phone, m_TipImage);
   return true;
 }();
 }  // namespace

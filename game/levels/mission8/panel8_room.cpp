@@ -10,9 +10,9 @@ void Panel8_Room::Btn_GetPhone() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel8_Room, PanelBase>("Panel8_Room")
-      LEVEL_FIELD(Panel8_Room, m_PhoneImage)
+      LEVEL_REF(Panel8_Room, m_PhoneImage)
       LEVEL_FIELD(Panel8_Room, m_PhoneSPrite)
-      LEVEL_FIELD(Panel8_Room, m_Mission)
+      LEVEL_REF(Panel8_Room, m_Mission)
       LEVEL_METHOD(Panel8_Room, Btn_GetPhone);
   return true;
 }();

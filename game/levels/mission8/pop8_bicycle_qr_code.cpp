@@ -18,9 +18,9 @@ void Pop8_BicycleQRCode::Btn_ScanQR() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop8_BicycleQRCode, PopBase>("Pop8_BicycleQRCode")
-      LEVEL_FIELD(Pop8_BicycleQRCode, m_QRImage)
+      LEVEL_REF(Pop8_BicycleQRCode, m_QRImage)
       LEVEL_FIELD(Pop8_BicycleQRCode, m_BicycleSprite)
-      LEVEL_FIELD(Pop8_BicycleQRCode, m_Mission)
+      LEVEL_REF(Pop8_BicycleQRCode, m_Mission)
       LEVEL_METHOD(Pop8_BicycleQRCode, Btn_ScanQR);
   return true;
 }();

@@ -10,7 +10,7 @@ void Pop8_DoorLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop8_DoorLock, PMBase>("Pop8_DoorLock")
-      LEVEL_FIELD(Pop8_DoorLock, m_Mission);
+      LEVEL_REF(Pop8_DoorLock, m_Mission);
   return true;
 }();
 }  // namespace

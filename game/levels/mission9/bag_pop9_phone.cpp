@@ -32,13 +32,13 @@ void BagPop9_Phone::Btn_PasswordOk() {
 
 const bool BagPop9_Phone::kRegistered = [] {
   eng::TypeBuilder<BagPop9_Phone, BagPopBase>("BagPop9_Phone")
-      LEVEL_FIELD(BagPop9_Phone, m_PasswordBg)
-      LEVEL_FIELD(BagPop9_Phone, m_WifiImage)
-      LEVEL_FIELD(BagPop9_Phone, m_EnterTrigger)
-      LEVEL_FIELD(BagPop9_Phone, m_InputField)
-      LEVEL_FIELD(BagPop9_Phone, m_ValueText)
-      LEVEL_FIELD(BagPop9_Phone, m_PlaceHolderText)
-      LEVEL_FIELD(BagPop9_Phone, m_Mission)
+      LEVEL_REF(BagPop9_Phone, m_PasswordBg)
+      LEVEL_REF(BagPop9_Phone, m_WifiImage)
+      LEVEL_REF(BagPop9_Phone, m_EnterTrigger)
+      LEVEL_REF(BagPop9_Phone, m_InputField)
+      LEVEL_REF(BagPop9_Phone, m_ValueText)
+      LEVEL_REF(BagPop9_Phone, m_PlaceHolderText)
+      LEVEL_REF(BagPop9_Phone, m_Mission)
       .field("m_WifiConnection", &BagPop9_Phone::m_WifiConnection_)
       LEVEL_METHOD(BagPop9_Phone, Password)
       LEVEL_METHOD(BagPop9_Phone, Btn_PasswordOk);

@@ -11,11 +11,11 @@ void Panel9_Refrigerator::Btn_GetCream() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Panel9_Refrigerator, PanelBase>("Panel9_Refrigerator")
-      LEVEL_FIELD(Panel9_Refrigerator, m_RefrigeratorOpenImage)
-      LEVEL_FIELD(Panel9_Refrigerator, m_CreamImage)
-      LEVEL_FIELD(Panel9_Refrigerator, m_LockTrigger)
+      LEVEL_REF(Panel9_Refrigerator, m_RefrigeratorOpenImage)
+      LEVEL_REF(Panel9_Refrigerator, m_CreamImage)
+      LEVEL_REF(Panel9_Refrigerator, m_LockTrigger)
       LEVEL_FIELD(Panel9_Refrigerator, m_CreamSprite)
-      LEVEL_FIELD(Panel9_Refrigerator, m_Mission)
+      LEVEL_REF(Panel9_Refrigerator, m_Mission)
       LEVEL_METHOD(Panel9_Refrigerator, Btn_GetCream);
   return true;
 }();

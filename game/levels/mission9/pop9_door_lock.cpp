@@ -14,8 +14,8 @@ void Pop9_DoorLock::Btn_FlashCard() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop9_DoorLock, PopBase>("Pop9_DoorLock")
-      LEVEL_FIELD(Pop9_DoorLock, m_Trigger)
-      LEVEL_FIELD(Pop9_DoorLock, m_Mission)
+      LEVEL_REF(Pop9_DoorLock, m_Trigger)
+      LEVEL_REF(Pop9_DoorLock, m_Mission)
       LEVEL_METHOD(Pop9_DoorLock, Btn_FlashCard);
   return true;
 }();

@@ -15,7 +15,7 @@ void Pop9_RefrigeratorLock::Success() {
 namespace {
 const bool kRegistered = [] {
   eng::TypeBuilder<Pop9_RefrigeratorLock, PMBase>("Pop9_RefrigeratorLock")
-      LEVEL_FIELD(Pop9_RefrigeratorLock, m_PanelRefrigerator);
+      LEVEL_REF(Pop9_RefrigeratorLock, m_PanelRefrigerator);
   return true;
 }();
 }  // namespace
