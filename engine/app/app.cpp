@@ -44,6 +44,12 @@ namespace fs = std::filesystem;
 
 namespace eng::app {
 namespace {
+// Files the game adds (a function-local static: static initialisers add them).
+std::vector<std::string>& gameDataFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
 Options opts_;
 bool quit_ = false;
 bool restart_ = false;
@@ -134,6 +140,7 @@ void setOptions(const Options& o) { opts_ = o; }
 std::string dataPath(const std::string& file) { return (fs::path(dataDir_) / file).string(); }
 const std::string& dataDir() { return dataDir_; }
 void setDataDir(const std::string& dir) { dataDir_ = dir; }
+void addDataFile(const std::string& name) { gameDataFiles().push_back(name); }
 void requestQuit(int code) {
   quit_ = true;
   exitCode_ = code;
@@ -250,6 +257,8 @@ void setWindowIcon(const std::string& path) {
 bool isOwnDataFile(const std::string& name) {
   static const char* own[] = {"prefs.txt", "log.txt", "analytics.jsonl", "ads.cfg"};
   for (const char* f : own)
+    if (name == f || files::isTempOf(name, f)) return true;
+  for (const std::string& f : gameDataFiles())
     if (name == f || files::isTempOf(name, f)) return true;
   return name.rfind("prefs.txt.corrupt-", 0) == 0;
 }

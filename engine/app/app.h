@@ -52,6 +52,9 @@ void setOptions(const Options& o);  // tests: the options run() would have parse
 std::string dataPath(const std::string& file);  // a file in the data folder
 const std::string& dataDir();                   // the data folder; empty until run() has set it up
 void setDataDir(const std::string& dir);        // tests: the data folder run() would have prepared
+// A file the game keeps in the data folder beside the engine's own (--fresh-data
+// removes it with them). Called from static initialisers, before run().
+void addDataFile(const std::string& name);
 void requestQuit(int exitCode = 0);
 // Ends the running scene as quitting would (every object, tween and routine
 // goes) and loads the main scene again with the store re-read from its file:

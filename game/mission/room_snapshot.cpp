@@ -661,6 +661,7 @@ bool cutPointCommand(const std::vector<std::string>&, const std::string&, std::v
 }
 
 const bool kRegistered = [] {
+  app::addDataFile(RoomSnapshot::kFileName);
   automation::registerCommand("wait-saved", waitSavedCommand);
   automation::registerCommand("cut-point", cutPointCommand);
   app::onQuit([] {
