@@ -153,12 +153,28 @@ void onQuit(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
 void stepFrame(float dt) {
   time::advance(dt);
   web::poll();
+  pollOpenUrls();
   scene::runStartsAndUpdates();
   routines::tick();
   tween::update(dt);
   audio::update(dt);
   ads::update(dt);
   GameObject::flushDestroyed();
+}
+
+// Seconds from the start of one window step to the next. The player's own
+// input (and two steps after it), the puzzles and every animation that ends
+// by itself run at 60 steps a second; endless decorative loops (endless
+// tweens, ambient routines) at 30; a delay, a hold between the steps of a
+// sequence and a timed wait are slept through. With nothing to do the loop
+// still looks in a few times a second, for components that change things by
+// themselves and for answers from the web.
+float untilNextStep(bool afterInput) {
+  constexpr float kFull = 1.0f / 60, kAmbient = 1.0f / 30, kIdle = 0.25f;
+  if (afterInput || input::pointerHeld() || InputField::focusedField() != nullptr || ads::videoPlaying()) return kFull;
+  const float finite = std::min({tween::quietFor(false), routines::quietFor(false), automation::quietFor()});
+  const float ambient = std::min(tween::quietFor(true), routines::quietFor(true));
+  return std::min({kIdle, std::max(finite, kFull), std::max(ambient, kAmbient)});
 }
 
 namespace {
@@ -215,6 +231,9 @@ void handleEvent(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->refreshSize();
+      if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+           e.window.event == SDL_WINDOWEVENT_RESTORED) && renderer_)
+        renderer_->invalidate();  // the window shows what it lost: draw all of it again
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) scene::deliverPause(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) scene::deliverPause(false);
       break;
@@ -226,11 +245,14 @@ void handleEvent(const SDL_Event& e) {
 
 void drawFrame(bool present, const std::string& shot) {
   renderer_->beginFrame();
-  renderer_->drawScene();
+  renderer_->listScene();
   imgui::newFrame();
   scene::runGui();
   ads::drawOverlays();
-  if (imgui::render()) renderer_->overlayDrawn();
+  // Whether the GUI draws over the scene is known before the scene is drawn:
+  // a frame under it is drawn whole, a frame without it may draw nothing.
+  renderer_->drawListed(imgui::prepare());
+  imgui::render();
   if (!shot.empty()) {
     std::error_code ec;
     fs::create_directories(fs::path(shot).parent_path(), ec);
@@ -455,19 +477,26 @@ int run(int argc, char** argv, const AppInfo& info) {
     exitCode_ = 1;
   }
 
-  auto last = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
   const float fixed = 1.0f / 60.0f;
-  int idleFrames = 0;
-  auto lastDraw = std::chrono::steady_clock::now();
+  auto wakeAt = last;  // window: when the next step is due
+  float planned = 0;   // window: the seconds the loop meant to sleep before this step
+  int sinceInput = 0;  // window: steps since the last event
   while (!quit_) {
     input::beginFrame();
     SDL_Event e;
     bool events = false;
-    // An idle window waits for input instead of spinning (it still wakes a few
-    // times a second for components that change things by themselves).
-    if (!headless && idleFrames > 2 && SDL_WaitEventTimeout(&e, 100)) {
-      handleEvent(e);
-      events = true;
+    if (!headless) {
+      // Sleep until the next step is due; an event wakes the loop at once.
+      auto left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt - Clock::now()).count();
+      if (left >= 1000 && SDL_WaitEventTimeout(&e, int(left / 1000))) {
+        handleEvent(e);
+        events = true;
+      } else if (left > 0) {
+        left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt - Clock::now()).count();
+        if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
+      }
     }
     while (SDL_PollEvent(&e)) {
       handleEvent(e);
@@ -475,10 +504,12 @@ int run(int argc, char** argv, const AppInfo& info) {
     }
     automation::step();
     if (restart_) restartScene();
-    auto now = std::chrono::steady_clock::now();
+    auto now = Clock::now();
     float real = std::chrono::duration<float>(now - last).count();
     last = now;
-    float dt = headless ? fixed : std::min(real, 0.1f);
+    // A stall (the window dragged, a debugger) does not jump the game ahead;
+    // a sleep the loop chose does pass in game time.
+    float dt = headless ? fixed : std::min(real, 0.1f + planned);
     stepFrame(dt);
     std::string shot = automation::takeScreenshotRequest();
     if (headless) {
@@ -492,18 +523,11 @@ int run(int argc, char** argv, const AppInfo& info) {
         ImGui::EndFrame();
       }
     } else {
-      bool busy = events || tween::playingCount() > 0 || routines::count() > 0 || ads::videoPlaying() || input::pointerHeld() ||
-                  InputField::focusedField() != nullptr;
-      idleFrames = busy ? 0 : idleFrames + 1;
-      bool stale = std::chrono::steady_clock::now() - lastDraw > std::chrono::milliseconds(500);
-      if (idleFrames <= 2 || stale || !shot.empty()) {
-        drawFrame(true, shot);
-        lastDraw = std::chrono::steady_clock::now();
-      }
-      // vsync paces the loop; cap at 60 fps where vsync is unavailable so an idle screen does not spin.
-      auto spent = std::chrono::steady_clock::now() - now;
-      auto budget = std::chrono::microseconds(16600);
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+      // A frame whose draws are all as before is neither drawn nor presented.
+      drawFrame(true, shot);
+      sinceInput = events ? 0 : sinceInput + 1;
+      planned = untilNextStep(sinceInput <= 2);
+      wakeAt = now + std::chrono::microseconds(long(planned * 1e6f));
     }
   }
   int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;

@@ -73,4 +73,10 @@ void onQuit(std::function<void()> fn);
 // One frame of the loop without events or drawing: tests drive the engine with it.
 void stepFrame(float dt);
 
+// Seconds a window waits from one step to the next: 1/60 while the player's
+// input (and two steps after it, `afterInput`) or anything but endless loops
+// moves, 1/30 for endless decorative loops alone, the rest of a delay, of a
+// hold inside a sequence or of a timed wait, and at most a quarter second.
+float untilNextStep(bool afterInput);
+
 }  // namespace eng::app

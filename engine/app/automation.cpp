@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -569,6 +571,16 @@ bool exec(const Line& L) {
     log::info("automation: " + restAfter(L.text, 1));
     return true;
   }
+  if (cmd == "url-opener") {
+    // Scripts record addresses instead of opening them; this says what the system answers.
+    if (!need(2, "url-opener ok|fail")) return false;
+    if (w[1] != "ok" && w[1] != "fail") {
+      fail("url-opener: ok or fail, not '" + w[1] + "'");
+      return false;
+    }
+    setRecordedUrlsOpen(w[1] == "ok");
+    return true;
+  }
   auto it = commands().find(cmd);
   if (it != commands().end()) {
     std::vector<std::string> next;
@@ -711,6 +723,12 @@ void step() {
     s.done = true;
     app::requestQuit(s.exit);
   }
+}
+
+float quietFor() {
+  if (!s.active || s.done) return std::numeric_limits<float>::infinity();
+  if (s.untilTime >= 0 && !s.releasePending && s.dragIndex >= s.dragPath.size()) return std::max(s.untilTime - time::now(), 0.0f);
+  return 0;
 }
 
 void reset() {

@@ -27,6 +27,9 @@ bool active();
 // Runs due commands; called once per frame before the frame's updates.
 void step();
 bool finished();
+// Seconds of game time the script needs no frame: 0 while it has commands
+// to run, the rest of a `wait`, infinity when no script runs or it is done.
+float quietFor();
 int exitCode();
 void setScreenshotDir(const std::string& dir);
 // A screenshot the script asked for this frame (empty if none); taken after drawing.

@@ -24,7 +24,7 @@ size_t rasterBytes_ = 0;
 // Sprites that hold device textures. Never destroyed: a sprite held by a static
 // elsewhere may die after this file's statics.
 std::vector<Sprite*>& rasterSprites_ = *new std::vector<Sprite*>();
-size_t bytesOf(const Sprite::Raster& r) { return size_t(r.w) * size_t(r.h) * 4; }
+size_t bytesOf(const Sprite::Raster& r) { return size_t(r.boxW()) * size_t(r.boxH()) * 4; }
 }  // namespace
 
 void Sprite::addRaster(const Raster& r) {

@@ -24,7 +24,22 @@ struct Sprite {
   bool loaded = false;           // loadPixels ran (whether or not it succeeded)
   std::string bytes;             // SVG source, kept for rasterising at any size
   SDL_Surface* surface = nullptr;  // PNG pixels
-  struct Raster { int w, h; SDL_Texture* tex; uint64_t lastUse; };
+  // A rasterisation for a draw of w x h pixels. The picture it made may be
+  // smaller on one side (the rasteriser keeps the aspect): picW x picH. Its
+  // texture holds only the box of the picture that draws anything (x, y,
+  // bw x bh), and there is none when nothing draws (a hotspot). -1: as large
+  // as what it lies in.
+  struct Raster {
+    int w, h;
+    SDL_Texture* tex;
+    uint64_t lastUse;
+    int picW = -1, picH = -1;
+    int x = 0, y = 0, bw = -1, bh = -1;
+    int pictureW() const { return picW < 0 ? w : picW; }
+    int pictureH() const { return picH < 0 ? h : picH; }
+    int boxW() const { return bw < 0 ? pictureW() : bw; }
+    int boxH() const { return bh < 0 ? pictureH() : bh; }
+  };
   std::vector<Raster> rasters;   // device textures by size (owned, freed with the sprite)
   void addRaster(const Raster& r);  // counted against res::kRasterBudget
   void dropRaster(size_t i);        // frees rasters[i]
@@ -57,7 +72,7 @@ std::vector<std::string> listFolder(const std::string& folder, const std::vector
 size_t unloadUnused();
 size_t cachedSprites();
 void clearCache();
-// The device textures of all sprites (4 bytes a pixel), and their budget: past
+// The device textures of all sprites (4 bytes a pixel of their drawn boxes), and their budget: past
 // it, trimRasters() frees the least recently drawn ones (they are made again
 // when drawn again).
 constexpr size_t kRasterBudget = size_t(32) << 20;

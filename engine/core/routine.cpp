@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -174,6 +175,17 @@ std::vector<Component*> busyOwners() {
     if (!s->dead && !s->ambient)
       if (Component* c = s->owner.get()) out.push_back(c);
   return out;
+}
+
+float quietFor(bool ambient) {
+  using W = Routine::promise_type::Wait;
+  float q = std::numeric_limits<float>::infinity();
+  for (auto& s : all()) {
+    if (s->dead || !s->h || s->ambient != ambient) continue;
+    const auto& p = s->h.promise();
+    q = std::min(q, p.wait == W::Seconds ? std::max(p.until - time::now(), 0.0f) : 0.0f);
+  }
+  return q;
 }
 
 void clear() {

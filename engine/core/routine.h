@@ -88,6 +88,11 @@ void setAmbient(const RoutineHandle& h, bool on);
 size_t timedCount();
 // The components that own a running routine that is not ambient.
 std::vector<Component*> busyOwners();
+// Seconds of game time until a routine next runs: 0 for one waiting for the
+// next frame or on a condition (checked every frame), the rest of its wait
+// for one waiting on time, infinity when none waits. `ambient` picks the
+// ambient ones or all the others.
+float quietFor(bool ambient);
 void clear();
 }  // namespace routines
 

@@ -65,7 +65,7 @@ void pointerDown(Vec2 screen) {
   GameObject* hit = topHit(screen);
   // A tap anywhere else takes the keyboard focus away from an input field.
   if (InputField* f = InputField::focusedField())
-    if (!hit || (hit != f->gameObject() && !hit->isChildOf(f->gameObject()))) f->blur();
+    if (!f->keepsFocusOn(hit)) f->blur();
   GameObject* down = handlerFor(hit, kHandlesDown);
   GameObject* click = handlerFor(hit, kHandlesClick);
   s.press = down ? down : click;

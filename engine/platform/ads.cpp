@@ -67,6 +67,7 @@ struct State {
   int nextVideoListener = 1;
 
   std::vector<std::weak_ptr<display::BannerState>> banners;
+  VideoTexts texts;
 };
 
 State& st() {
@@ -213,9 +214,19 @@ void drawBanner(display::BannerState& b) {
   ImGui::PopStyleColor(2);
 }
 
+std::string withSeconds(const std::string& text, int seconds) {
+  std::string out = text;
+  if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(seconds));
+  return out;
+}
+
+// The video: a dark screen with a card in its middle (what it is, how long it has
+// left, a progress bar) and the button that ends it in the top right corner: skip
+// during the countdown, close after it.
 void drawVideo() {
   State& s = st();
   PlayingVideo& v = *s.playing;
+  const VideoTexts& t = s.texts;
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);
@@ -225,35 +236,47 @@ void drawVideo() {
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoNav);
   ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-  float lineH = ImGui::GetTextLineHeightWithSpacing();
-  float midY = io.DisplaySize.y * 0.5f;
-  ImGui::SetWindowFontScale(1.6f);
-  centeredText("Advertisement", midY - lineH * 3.0f);
-  ImGui::SetWindowFontScale(1.0f);
-  std::string sub = std::string(v.fromReward ? "Rewarded video" : "Video") + " \xc2\xb7 " + v.placement;
-  centeredText(sub.c_str(), midY - lineH * 0.5f);
-  char line[64];
-  if (v.left > 0)
-    std::snprintf(line, sizeof line, v.fromReward ? "Reward in %d s" : "Video ends in %d s", int(std::ceil(v.left)));
-  else
-    std::snprintf(line, sizeof line, "%s", v.fromReward ? "Reward earned" : "Video complete");
-  centeredText(line, midY + lineH * 0.8f);
-  // Progress bar.
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  float barW = std::min(480.0f, io.DisplaySize.x * 0.6f);
-  ImVec2 b0((io.DisplaySize.x - barW) * 0.5f, midY + lineH * 2.2f);
+  float u = std::max(1.0f, io.DisplaySize.y / 720.0f);  // the card keeps its proportions on any screen
+  ImVec2 mid(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f);
+  ImVec2 c0(mid.x - 300 * u, mid.y - 170 * u), c1(mid.x + 300 * u, mid.y + 170 * u);
+  dl->AddRectFilled(c0, c1, IM_COL32(34, 37, 52, 255), 18 * u);
+  dl->AddRect(c0, c1, IM_COL32(90, 96, 120, 255), 18 * u, 0, 2 * u);
+  float line = ImGui::GetFontSize();
+  ImGui::SetWindowFontScale(1.7f * u);
+  centeredText(t.title.c_str(), c0.y + 28 * u);
+  bool counting = v.left > 0;
+  int secs = int(std::ceil(v.left));
+  // The seconds left, large, in a ring that empties as the video plays.
   float frac = v.total > 0 ? std::clamp(1.0f - v.left / v.total, 0.0f, 1.0f) : 1.0f;
-  dl->AddRectFilled(b0, ImVec2(b0.x + barW, b0.y + 6), IM_COL32(70, 70, 80, 255));
-  dl->AddRectFilled(b0, ImVec2(b0.x + barW * frac, b0.y + 6), IM_COL32(230, 180, 40, 255));
-  // Skip during the countdown, Close after it (top right corner).
-  ImVec2 btn(110, 36);
-  ImGui::SetCursorPos(ImVec2(io.DisplaySize.x - btn.x - 24, 24));
-  std::optional<ShowResult> ended;
-  if (v.left > 0) {
-    if (ImGui::Button("Skip", btn)) ended = ShowResult::Skipped;
-  } else {
-    if (ImGui::Button("Close", btn)) ended = ShowResult::Finished;
+  ImVec2 ring(mid.x, mid.y + 6 * u);
+  float r = 52 * u;
+  dl->AddCircle(ring, r, IM_COL32(70, 74, 92, 255), 48, 8 * u);
+  if (frac < 1) {
+    float a0 = -IM_PI * 0.5f + frac * 2 * IM_PI, a1 = -IM_PI * 0.5f + 2 * IM_PI;
+    dl->PathArcTo(ring, r, a0, a1, 48);
+    dl->PathStroke(IM_COL32(240, 190, 60, 255), 0, 8 * u);
   }
+  if (counting) {
+    ImGui::SetWindowFontScale(2.4f * u);
+    centeredText(std::to_string(secs).c_str(), ring.y - line * 2.4f * u * 0.5f);
+  } else {
+    const ImVec2 tick[] = {{ring.x - 24 * u, ring.y + 2 * u}, {ring.x - 6 * u, ring.y + 20 * u}, {ring.x + 26 * u, ring.y - 18 * u}};
+    dl->AddPolyline(tick, 3, IM_COL32(240, 190, 60, 255), 0, 9 * u);
+  }
+  ImGui::SetWindowFontScale(1.3f * u);
+  std::string status = counting ? withSeconds(v.fromReward ? t.rewardIn : t.endsIn, secs) : (v.fromReward ? t.rewardEarned : t.complete);
+  centeredText(status.c_str(), c1.y - 56 * u);
+  // The button that ends the video, top right: skip during the countdown, close after it.
+  ImGui::SetWindowFontScale(1.3f * u);
+  std::string label = (counting ? t.skip + "##skip" : t.close + "##close");
+  ImVec2 btn(std::max(150 * u, ImGui::CalcTextSize(label.c_str(), nullptr, true).x + 40 * u), 52 * u);
+  ImGui::SetCursorPos(ImVec2(io.DisplaySize.x - btn.x - 28 * u, 28 * u));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 10 * u);
+  std::optional<ShowResult> ended;
+  if (ImGui::Button(label.c_str(), btn)) ended = counting ? ShowResult::Skipped : ShowResult::Finished;
+  ImGui::PopStyleVar();
+  ImGui::SetWindowFontScale(1.0f);
   ImGui::End();
   ImGui::PopStyleVar();
   ImGui::PopStyleColor();
@@ -293,6 +316,12 @@ std::string adsConfig() {
 }
 
 void setVideoSeconds(float seconds) { st().videoSeconds = seconds >= 0 ? seconds : 0; }
+
+void setVideoTexts(const VideoTexts& texts) {
+  st().texts = texts;
+  for (const std::string* t : {&texts.title, &texts.rewardIn, &texts.rewardEarned, &texts.endsIn, &texts.complete, &texts.skip, &texts.close})
+    imgui::addGlyphs(*t);
+}
 void setDpScale(float scale) { st().dpScale = scale > 0 ? scale : 1.0f; }
 
 void reset() {

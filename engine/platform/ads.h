@@ -2,7 +2,8 @@
 // reward service (rewarded videos), a video network (interstitial videos) and
 // a display network (banners). Nothing leaves the machine: what the services
 // answer comes from a spec string (see configureAds), videos are a full-screen
-// ImGui overlay with a countdown, banners a framed ImGui panel.
+// ImGui overlay with a card (title, countdown, skip or close), banners a framed
+// ImGui panel.
 //
 // Threading and timing: main thread only. Every callback runs on the main
 // thread, never from inside the call that caused it (show(), play(), load()):
@@ -45,6 +46,20 @@ std::string adsConfig();
 
 // Length of a simulated video in game seconds (default 5).
 void setVideoSeconds(float seconds);
+
+// What the simulated video's card says: a title, the countdown, the line shown at its
+// end, and the two buttons. English unless the game gives its own language's texts;
+// "{0}" in a countdown stands for the seconds left. Their characters join the GUI font.
+struct VideoTexts {
+  std::string title = "Video ad";
+  std::string rewardIn = "Reward in {0} s";
+  std::string rewardEarned = "Reward earned";
+  std::string endsIn = "Video ends in {0} s";
+  std::string complete = "Video complete";
+  std::string skip = "Skip";
+  std::string close = "Close";
+};
+void setVideoTexts(const VideoTexts& texts);
 // Size of one dp in ImGui units (default 1).
 void setDpScale(float scale);
 

@@ -14,6 +14,7 @@ namespace {
 struct State {
   bool initialized = false;
   bool inFrame = false;
+  bool prepared = false;  // the frame ended (ImGui::Render) and waits to be drawn
   bool fontDataReleased = false;
   bool textFontWanted = false;  // needFont() was called
   bool textFontBuilt = false;   // the atlas holds the text font, not the placeholder
@@ -21,6 +22,7 @@ struct State {
   int faceIndex = 2;
   float fontSize = 18.0f;
   ImVector<ImWchar> ranges;  // must outlive the atlas build
+  std::string extraText;     // addGlyphs(): characters the ranges may lack
   bool simulated = false;
   ImVec2 simPos;
   bool simDown = false;
@@ -50,6 +52,7 @@ void addFonts(State& s) {
   builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
   static const ImWchar extra[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF, 0};  // punctuation, arrows, circled digits, shapes
   builder.AddRanges(extra);
+  if (!s.extraText.empty()) builder.AddText(s.extraText.c_str());
   s.ranges.clear();
   builder.BuildRanges(&s.ranges);
   ImFontConfig cfg;
@@ -110,6 +113,13 @@ bool init(SDL_Window* window, SDL_Renderer* renderer) {
 }
 
 void needFont() { st().textFontWanted = true; }
+
+void addGlyphs(const std::string& utf8) {
+  State& s = st();
+  if (utf8.empty() || s.extraText.find(utf8) != std::string::npos) return;
+  s.extraText += utf8;
+  if (s.textFontBuilt && !s.fontPath.empty()) s.textFontBuilt = false;  // rebuilt when next wanted
+}
 bool fontBuilt() { return st().initialized && st().textFontBuilt; }
 
 bool initialized() { return st().initialized; }
@@ -122,6 +132,7 @@ void newFrame() {
   State& s = st();
   if (!s.initialized) return;
   if (s.inFrame) ImGui::EndFrame();  // the previous frame was never rendered
+  s.prepared = false;
   if (s.textFontWanted && !s.textFontBuilt) {
     // Swap the placeholder for the text font; the backend uploads the new atlas below.
     ImGui_ImplSDLRenderer_DestroyFontsTexture();
@@ -148,11 +159,21 @@ void newFrame() {
   s.inFrame = true;
 }
 
+bool prepare() {
+  State& s = st();
+  if (!s.initialized || !s.inFrame) return false;
+  if (!s.prepared) {
+    ImGui::Render();
+    s.prepared = true;
+  }
+  return ImGui::GetDrawData()->TotalVtxCount > 0;
+}
+
 bool render() {
   State& s = st();
   if (!s.initialized || !s.inFrame) return false;
-  ImGui::Render();
-  const bool drew = ImGui::GetDrawData()->TotalVtxCount > 0;
+  const bool drew = prepare();
+  s.prepared = false;
   if (!s.textFontBuilt && ImGui::GetDrawData()->TotalVtxCount > 0) {
     // Something drew without asking for the font first: it gets it from the next frame on.
     log::debug("imgui: drawn before needFont(); the text font follows next frame");
@@ -183,6 +204,7 @@ void shutdown() {
   ImGui::DestroyContext();
   s.initialized = false;
   s.inFrame = false;
+  s.prepared = false;
   s.textFontWanted = false;
   s.textFontBuilt = false;
 }

@@ -39,6 +39,9 @@ bool initialized();
 
 // GUI text is about to be drawn: build the text font at the next newFrame().
 void needFont();
+// Characters that GUI text will need beyond the ranges above (a Korean label): the
+// font gets them too (rebuilt at the next newFrame() if it is already built).
+void addGlyphs(const std::string& utf8);
 // The atlas holds the text font (or the built-in one was chosen with setFont("")).
 bool fontBuilt();
 
@@ -48,8 +51,11 @@ void processEvent(const SDL_Event& event);
 // Starts a GUI frame (ImGui calls may follow until render()).
 void newFrame();
 
-// Ends the frame and draws it into the current SDL_Renderer target; true when
-// anything was drawn.
+// Ends the frame without drawing it yet; true when it will draw anything.
+// Lets the caller know before it draws what lies under the GUI.
+bool prepare();
+// Ends the frame (unless prepare() did) and draws it into the current
+// SDL_Renderer target; true when anything was drawn.
 bool render();
 
 // ImGui wants the pointer (hovering or dragging a GUI window): the engine

@@ -533,7 +533,10 @@ Raster render(const Params& p) {
       std::string str = L.utf8(b, e);
       int w = 0;
       TTF_SizeUTF8(f, str.c_str(), &w, nullptr);
-      SDL_Surface* g = TTF_RenderUTF8_Blended(f, str.c_str(), s.color);
+      // Characters past the visible count keep their place in the layout but are not drawn.
+      int shown = p.visibleChars < 0 ? e : std::clamp(p.visibleChars, b, e);
+      if (shown < e) str = L.utf8(b, shown);
+      SDL_Surface* g = shown > b ? TTF_RenderUTF8_Blended(f, str.c_str(), s.color) : nullptr;
       if (g && g->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(g);

@@ -25,6 +25,7 @@ struct Params {
   float lineSpacing = 1;  // multiplier of the font's line height
   Color color;            // untagged text; alpha ignored (the caller modulates alpha)
   bool boldAll = false;
+  int visibleChars = -1;  // draw only the first N visible characters (-1: all); the layout is the whole text's
 };
 
 struct Raster {

@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 namespace eng {
@@ -80,6 +81,7 @@ struct TweenCore {
   static bool finished(const Tween& t) { return t.finished_; }
   static bool playing(const Tween& t) { return t.playing_; }
   static void die(Tween& t) { t.die(); }
+  static float quiet(const Tween& t) { return t.quietFor(); }
 };
 
 // ---------------------------------------------------------------- Tween
@@ -222,6 +224,11 @@ void Tween::rewind() {
     return;
   }
   apply(0);
+}
+
+float Tween::quietFor() const {
+  if (delayLeft_ > 0) return delayLeft_;
+  return 0;
 }
 
 void Tween::die() {
@@ -413,6 +420,27 @@ void Sequence::loopBegins() {
   if (loopType_ == LoopType::Restart) rewind();
 }
 
+float Sequence::quietFor() const {
+  if (delayLeft_ > 0 || !begun_) return delayLeft_ > 0 ? delayLeft_ : 0;
+  // Where the timeline stands and which way it runs in this loop.
+  const bool back = loopType_ == LoopType::Yoyo && loop_ % 2 == 1;
+  const float t = back ? dur_ - pos_ : pos_;
+  float next = std::max(dur_ - pos_, 0.0f);  // the loop ends: actions, a rewind
+  for (const Item& it : items_) {
+    const Tween* w = it.tween.get();
+    if (w && w->dead_) continue;
+    const float start = it.at, end = it.at + (w ? w->span() : 0);
+    if (!back) {
+      if (start > t) next = std::min(next, start - t);
+      else if (w ? !w->finished_ : fresh_ && start == t) return 0;  // running, or due now
+    } else {
+      if (w ? (end < t) : (start < t)) next = std::min(next, t - (w ? end : start));
+      else if (w && start < t && w->position() > 0) return 0;  // being put back
+    }
+  }
+  return next;
+}
+
 void Sequence::die() {
   if (dead_) return;
   Tween::die();
@@ -534,6 +562,13 @@ void forEach(const std::function<void(Tween&)>& fn) {
     if (!TweenCore::gone(*t)) all.push_back(t);
   for (auto& t : all)
     if (t->isActive()) fn(*t);
+}
+
+float quietFor(bool endless) {
+  float q = std::numeric_limits<float>::infinity();
+  for (auto& t : TweenCore::reg().list)
+    if (!TweenCore::gone(*t) && t->isPlaying() && t->isEndless() == endless) q = std::min(q, TweenCore::quiet(*t));
+  return q;
 }
 
 void killAll() {

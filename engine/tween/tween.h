@@ -152,6 +152,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // A new loop begins (after the end-of-loop action of the previous one).
   virtual void loopBegins() {}
   virtual void die();
+  // Seconds of play before the tween next writes a value or runs an action
+  // (0: it writes every frame). Only asked of playing tweens.
+  virtual float quietFor() const;
 
   bool targetAlive() const { return !tracked_ || token_.alive(); }
   bool snapping() const { return snap_; }
@@ -228,6 +231,7 @@ class Sequence : public Tween {
   void rewind() override;
   void loopBegins() override;
   void die() override;
+  float quietFor() const override;  // through the gaps between its steps
 
  private:
   friend SequencePtr tween::sequence();
@@ -300,6 +304,12 @@ int playingCount();
 int finitePlayingCount();
 // Visits every tween the facility holds (not the steps inside sequences).
 void forEach(const std::function<void(Tween&)>& fn);
+// Seconds of game time until a running tween next writes a value or runs an
+// action: 0 while one animates, the rest of the wait while all are in a delay
+// or between the steps of a sequence (the window loop sleeps through it), and
+// infinity when none runs. `endless` picks the endless loops (decorative by
+// nature: a window draws them at a lower rate) or all the others.
+float quietFor(bool endless);
 
 // Kills every tween at once, without callbacks (engine shutdown, tests).
 void killAll();

@@ -83,6 +83,7 @@ class Texture {
   bool dirtyAll_ = true;
   int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;  // dirty rectangle, exclusive max
   bool dirty_ = true;
+  bool swapRB_ = false;  // the device texture has red and blue the other way round
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -127,6 +128,12 @@ class Text : public Graphic {
   bool richText_ = true;
   bool bold_ = false;
   float lineSpacing_ = 1;
+  // Only the first N visible characters are drawn (-1: all of them). The layout is
+  // always that of the whole text, so a line revealed bit by bit never re-wraps.
+  int visibleCharacters_ = -1;
+  // One line that never leaves its box: when it is wider than the box, its end stays
+  // in view and the rest is cut off at the box's edges (typed entries, code displays).
+  bool keepEnd_ = false;
 
   // Render cache (owned by the renderer's text cache).
   struct Cache;

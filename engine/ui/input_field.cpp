@@ -19,6 +19,7 @@ bool InputField::focused() const { return focused_.get() == this; }
 void InputField::focus() {
   if (focused()) return;
   focused_ = this;
+  blink_ = 0;  // the caret shows at once
   SDL_StartTextInput();
 }
 
@@ -30,6 +31,27 @@ void InputField::blur() {
 }
 
 void InputField::onDisable() { blur(); }
+
+bool InputField::keepsFocusOn(const GameObject* hit) const {
+  if (!hit) return false;
+  const GameObject* self = gameObject();
+  if (hit == self || hit->isChildOf(self)) return true;
+  const GameObject* form = self->parent();
+  return form && hit != form && hit->isChildOf(form);
+}
+
+namespace {
+bool anyTappable(const GameObject* g) {
+  if (!g->activeInHierarchy()) return false;
+  for (auto& c : g->components())
+    if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->isActiveAndEnabled() && gr->raycastTarget()) return true;
+  for (const GameObject* ch : g->children())
+    if (anyTappable(ch)) return true;
+  return false;
+}
+}  // namespace
+
+bool InputField::takesTaps() const { return anyTappable(gameObject()); }
 
 void InputField::setText(const std::string& t) {
   if (t == text_) return;
@@ -59,12 +81,25 @@ void InputField::changed() {
 }
 
 void InputField::update() {
+  if (focused() && !takesTaps()) {
+    blur();  // runs update again, unfocused
+    return;
+  }
   blink_ += time::deltaTime();
-  bool caret = focused() && int(blink_ * 2) % 2 == 0;
   if (textComponent_) {
-    // Typed text is shown literally, never as markup.
+    // Typed text is shown literally, never as markup, on one line that scrolls.
     textComponent_->richText_ = false;
-    textComponent_->setText(text_ + (caret ? "|" : ""));
+    textComponent_->keepEnd_ = true;
+    if (focused()) {
+      // The caret keeps its place in the layout while it blinks, so a long entry
+      // that scrolls does not jump by the caret's width twice a second.
+      bool caret = int(blink_ * 2) % 2 == 0;
+      textComponent_->setText(text_ + "|");
+      textComponent_->visibleCharacters_ = caret ? -1 : int(rich::decodeUtf8(text_).size());
+    } else {
+      textComponent_->setText(text_);
+      textComponent_->visibleCharacters_ = -1;
+    }
   }
   if (placeholder_) placeholder_->setEnabled(text_.empty() && !focused());
 }

@@ -1,5 +1,7 @@
 // A one-line text input: tap to focus, type through SDL text input (IME
-// included), backspace deletes, a value-changed event on every change.
+// included), backspace deletes, a value-changed event on every change. The text
+// stays on one line inside the field: a long entry scrolls, its end in view.
+// A field that stops taking taps (answered, put away) gives the focus up.
 #pragma once
 #include <string>
 
@@ -29,6 +31,12 @@ class InputField : public Component {
   static InputField* focusedField();
   void insertText(const std::string& utf8);
   void backspace();
+  // Whether a press on `hit` leaves the focus here: the field itself, and what sits
+  // beside it under the same parent (its OK button), so a wrong answer leaves the
+  // player typing on. The parent's own picture, and everything else, takes it away.
+  bool keepsFocusOn(const GameObject* hit) const;
+  // Some active graphic of the field (its text, usually) catches taps.
+  bool takesTaps() const;
 
   std::string text_;
 

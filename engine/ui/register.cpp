@@ -46,7 +46,8 @@ void registerEngineTypes() {
       .field("wrap", &Text::wrap_)
       .field("richText", &Text::richText_)
       .field("bold", &Text::bold_)
-      .field("lineSpacing", &Text::lineSpacing_);
+      .field("lineSpacing", &Text::lineSpacing_)
+      .field("keepEnd", &Text::keepEnd_);
   TypeBuilder<InputField>("InputField")
       .field("textComponent", &InputField::textComponent_)
       .field("placeholder", &InputField::placeholder_)

@@ -1,5 +1,9 @@
 #include "engine/ui/ui_tween.h"
 
+#include <cmath>
+
+#include "engine/ui/rich_text.h"
+
 namespace eng::ui {
 
 TweenPtr fade(Graphic* g, float alpha, float duration) {
@@ -32,6 +36,13 @@ TweenPtr rotate(RectTransform* t, float degrees, float duration, RotateMode mode
 TweenPtr punchRotation(RectTransform* t, float degrees, float duration, int vibrato, float elasticity) {
   return tween::punchRotation(t, t->lifeHandle(), [t] { return t->rotation(); }, [t](float v) { t->setRotation(v); }, degrees, duration,
                               vibrato, elasticity);
+}
+TweenPtr reveal(Text* t, float duration) {
+  const std::string& s = t->text();
+  float all = float(t->richText_ ? rich::visibleLength(s) : int(rich::decodeUtf8(s).size()));
+  t->visibleCharacters_ = 0;
+  return tween::to(t, t->lifeHandle(), std::function<float()>([t] { return float(std::max(t->visibleCharacters_, 0)); }),
+                   std::function<void(float)>([t](float v) { t->visibleCharacters_ = int(std::lround(v)); }), all, duration);
 }
 TweenPtr text(Text* t, const std::string& end, float duration, bool richText, ScrambleMode scramble) {
   return tween::text(t, t->lifeHandle(), [t] { return t->text(); }, [t](const std::string& v) { t->setText(v); }, end, duration,

@@ -17,6 +17,10 @@ TweenPtr anchorPosY(RectTransform* t, float y, float duration);
 TweenPtr sizeDelta(RectTransform* t, Vec2 s, float duration);
 TweenPtr rotate(RectTransform* t, float degrees, float duration, RotateMode mode = RotateMode::Shortest);
 TweenPtr punchRotation(RectTransform* t, float degrees, float duration, int vibrato = 10, float elasticity = 1);
+// Reveals a text's visible characters one by one, from none to all of them. The text
+// is laid out whole from the start, so a word that will not fit is on its own line
+// before its first letter shows.
+TweenPtr reveal(Text* t, float duration);
 // Animates a text's content to `end`: typing (rich tags applied) or a scrambled morph.
 TweenPtr text(Text* t, const std::string& end, float duration, bool richText = true, ScrambleMode scramble = ScrambleMode::None);
 

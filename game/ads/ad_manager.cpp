@@ -4,6 +4,7 @@
 #include "engine/platform/system_language.h"
 #include "game/core/app_const.h"
 #include "game/core/managers.h"
+#include "game/core/text_id.h"
 #include "game/ui/ui_root.h"
 
 using namespace eng;
@@ -34,6 +35,19 @@ void AdManager::Init() {
   ads::video::load(AppConst::VideoNetPlacementIds[0]);
   ads::video::load(AppConst::VideoNetPlacementIds[1]);
   GDTManager::Init(AppConst::GDTAppKey);
+  // The stand-in video's card speaks the player's language (English where a text is missing).
+  ads::VideoTexts card;
+  auto put = [](std::string& field, TextID id) {
+    if (!LanguageManager::Instance()) return;
+    std::string t = LanguageManager::Instance()->GetText(TextKey(id));
+    if (!t.empty()) field = t;
+  };
+  put(card.title, TextID::VideoAd);
+  put(card.rewardIn, TextID::VideoRewardIn);
+  put(card.rewardEarned, TextID::VideoRewardEarned);
+  put(card.skip, TextID::VideoSkip);
+  put(card.close, TextID::VideoClose);
+  ads::setVideoTexts(card);
   HttpRequestManager::Instance()->Request<AdInfo>(SettingsUrl(), [self](AdInfo info) {
     if (AdManager* a = self.get()) a->RequestInit(info);
   }, true);

@@ -106,26 +106,45 @@ void GameManager::BackToStart() {
   m_UIRoot_->BackToStart();
 }
 
+// The room is done the moment its exit is taken: the progress and the event are
+// recorded at once (quitting during the escape beat loses nothing); the next room,
+// or the congratulation after the last one, follows the beat.
 void GameManager::GoNext() {
   MissionBase* now = m_MissionManager_->m_MissionNow();
   if (!now) return;  // no level open: nothing to finish
+  if (m_UIRoot_->EscapePlaying()) return;  // the exit tapped again during the beat
   int next = int(now->m_MissionName()) + 1;
   // The progress first: a run that ends between the two never reports a level
   // finished whose successor it did not unlock.
-  if (IsMissionName(next)) KeyValueStore::instance().setInt(MissionNameText(MissionName(next)), 1);
+  KeyValueStore::instance().setInt(IsMissionName(next) ? MissionNameText(MissionName(next)) : kGameFinishedKey, 1);
   eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
-  // A finished room is not resumed; the next level's room is kept from its start.
+  // A finished room is not resumed: it goes at the tap, with the progress, so a
+  // kill during the beat brings back no room that was already left. The next
+  // level's room is kept from its start, once the beat has opened it.
   if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
+  eng::Weak<GameManager> self(this);
   if (!IsMissionName(next)) {
-    m_UIRoot_->ShowCongratulation();
+    m_UIRoot_->PlayEscape(next, false, [self] {
+      if (GameManager* g = self.get()) g->m_UIRoot_->ShowCongratulation();
+    });
     return;
   }
   if (m_WindowStart_) m_WindowStart_->UnLockMission(next);
-  m_MissionManager_->CloseMissionNow();
-  m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
-  m_UIRoot_->NewMission(MissionName(next));
-  if (m_RoomSnapshot_) m_RoomSnapshot_->Touch();
-  m_WindowManager_->OpenRectBanner();
+  m_UIRoot_->PlayEscape(next, true, [self, next] {
+    GameManager* g = self.get();
+    if (!g) return;
+    g->m_MissionManager_->CloseMissionNow();
+    g->m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
+    g->m_UIRoot_->NewMission(MissionName(next));
+    if (g->m_RoomSnapshot_) g->m_RoomSnapshot_->Touch();
+    g->m_WindowManager_->OpenRectBanner();
+  });
+}
+
+bool IsMissionFinished(MissionName m) {
+  int i = int(m);
+  if (IsMissionName(i + 1)) return KeyValueStore::instance().getInt(MissionNameText(MissionName(i + 1)), 0) != 0;
+  return KeyValueStore::instance().getInt(kGameFinishedKey, 0) != 0;
 }
 
 // ---------------------------------------------------------------- LanguageManager
@@ -177,7 +196,9 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
   }
   for (TextID id : {TextID::Start, TextID::Levels, TextID::Continue, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
-                    TextID::OverMission, TextID::NoAd, TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable})
+                    TextID::OverMission, TextID::NoAd, TextID::RoomEscaped, TextID::UrlNotOpened, TextID::VideoAd,
+                    TextID::VideoRewardIn, TextID::VideoRewardEarned, TextID::VideoSkip, TextID::VideoClose,
+                    TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable})
     if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));
   return out;
 }
@@ -221,6 +242,11 @@ void SoundManager::PlayButtonEffect() {
 }
 void SoundManager::PlayGetItem() {
   if (AppConst::IsOpenSound && m_PlayItemSound && m_ASEffect && m_ACs.size() > 2) m_ASEffect->playOneShot(m_ACs[2]);
+}
+
+void SoundManager::PlayEscape() {
+  if (!AppConst::IsOpenSound || !m_ASEffect || m_ACs.size() < 3) return;
+  m_ASEffect->playOneShot(m_ACs[m_ACs.size() > 3 ? 3 : 2]);
 }
 
 void UIPlaySound::onPointerClick(const eng::PointerEvent&) {

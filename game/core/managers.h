@@ -98,6 +98,9 @@ class SoundManager : public eng::Component {
   void Stop();
   void PlayButtonEffect();
   void PlayGetItem();
+  // The door swings open: the escape chime (clip 3), or the pick-up chime where the
+  // folder has no fourth clip.
+  void PlayEscape();
   eng::AudioListener* m_AL = nullptr;
   eng::AudioSource* m_ASBGM = nullptr;
   eng::AudioSource* m_ASEffect = nullptr;

@@ -6,6 +6,8 @@ enum class TextID {
   CloseMissionText = 200, Yes = 201, Cancel = 202, Ok = 203,
   Appraise = 300, TrappedTitle = 301, Watch = 302, Trapped = 308, FreeTip = 310, FullTip = 311,
   Congratulations = 400, OverMission = 401, NoAd = 402,
+  RoomEscaped = 403, UrlNotOpened = 404,
+  VideoAd = 405, VideoRewardIn = 406, VideoRewardEarned = 407, VideoSkip = 408, VideoClose = 409,
   SaveDiskFull = 500, SaveCannotWrite = 501, SaveUnreadable = 502,
 };
 // The key looked up: the value's decimal number ("201" for Yes).

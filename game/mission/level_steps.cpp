@@ -38,6 +38,14 @@ void Consume(MissionBase* mission) {
   if (Window_Bag* bag = Bag(mission)) bag->UseItem(true);
 }
 
+void SetItemSprite(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite) {
+  Window_Bag* bag = Bag(mission);
+  BagItem* item = nullptr;
+  if (!bag || !sprite || !bag->HasItem(name, item) || !item->m_Info()) return;
+  item->m_Info()->m_Sprite = sprite;
+  item->Refresh(item->m_Info());
+}
+
 void Show(eng::Image* image) { Extension::ShowImage(image); }
 void ShowTappable(eng::Image* image) { Extension::ShowImage(image, true); }
 void ShowUntappable(eng::Image* image) { Extension::ShowImage(image, false); }
@@ -65,6 +73,23 @@ void Tint(eng::Text* text, eng::Color c) {
   if (!text) return;
   c.a = text->alpha();
   text->setColor(c);
+}
+
+namespace {
+eng::Graphic* RejectMark(eng::InputField* field) {
+  eng::GameObject* mark = field ? field->gameObject()->findChild(kRejectMark) : nullptr;
+  return mark ? mark->getComponent<eng::Graphic>() : nullptr;
+}
+}  // namespace
+
+void Reject(eng::InputField* field, eng::Text* text, eng::Color red) {
+  Tint(text, red);
+  MirrorShow(RejectMark(field));
+}
+
+void Retype(eng::InputField* field, eng::Text* text, eng::Color normal) {
+  Tint(text, normal);
+  MirrorHide(RejectMark(field));
 }
 
 std::string Lower(std::string s) {

@@ -14,6 +14,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "game/bag/item_info.h"
 
 class MissionBase;
@@ -33,6 +34,9 @@ bool Needs(MissionBase* mission, const std::string& name);
 void Keep(MissionBase* mission);
 // Deselects the selected item and removes it from the bag.
 void Consume(MissionBase* mission);
+// The item named so in the bag gets a new icon (a changed item looks changed
+// in its slot); nothing happens when it is not in the bag or `sprite` is null.
+void SetItemSprite(MissionBase* mission, const std::string& name, const eng::SpritePtr& sprite);
 
 // Fades over 1 s. Show leaves the tap setting alone; ShowTappable and
 // ShowUntappable set it; Hide fades out and stops the image taking taps.
@@ -57,6 +61,16 @@ bool Shown(const eng::Graphic* g);
 void Tint(eng::Text* text, eng::Color c);
 // A typed answer in lower case, for the inputs that take any letter case.
 std::string Lower(std::string s);
+
+// A typed answer turned away: its text turns `red` (Tint) and the input's
+// cross shows, so the refusal reads without the colour too. Retype, from the
+// input's value-changed handler, gives the text `normal` back and hides the
+// cross. The cross is the input's child object named kRejectMark (a level
+// generator adds it with authoring.reject_mark()); an input without one only
+// changes colour.
+inline constexpr const char* kRejectMark = "Wrong";
+void Reject(eng::InputField* field, eng::Text* text, eng::Color red);
+void Retype(eng::InputField* field, eng::Text* text, eng::Color normal);
 
 // Leaves the level through the door: the next level, or the congratulation.
 void Finish();

@@ -205,14 +205,6 @@ std::string textOf(const json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool sameScript(const ChatDatas& a, const ChatDatas& b) {
-  if (a.m_NPCNamesId != b.m_NPCNamesId || a.m_NPCChatData.size() != b.m_NPCChatData.size()) return false;
-  for (size_t i = 0; i < a.m_NPCChatData.size(); ++i)
-    if (a.m_NPCChatData[i].m_NPCIndex != b.m_NPCChatData[i].m_NPCIndex || a.m_NPCChatData[i].m_NPCTextId != b.m_NPCChatData[i].m_NPCTextId)
-      return false;
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the component
@@ -399,9 +391,9 @@ json RoomSnapshot::Capture(MissionBase* level) {
 
   // The dialogue: which of the level's scripts, how far.
   Window_Chat* chat = level->m_Chat();
-  if (chat && chat->gameObject()->activeSelf() && chat->m_datas)
+  if (chat)
     for (size_t i = 0; i < level->m_ChatDatas.size(); ++i)
-      if (sameScript(level->m_ChatDatas[i], *chat->m_datas)) {
+      if (chat->Plays(level->m_ChatDatas[i])) {
         doc["chat"] = {{"script", int(i)}, {"line", chat->m_nowIndex}, {"typing", chat->m_isTypeWord}};
         break;
       }

@@ -32,18 +32,22 @@ Text* FirstChildText(GameObject* g) {
 bool PMBase::Matches() const { return Lower(m_myKye) == Lower(m_CorrectKeys); }
 
 void PMBase::Btn_SetNum(std::string index) {
+  // The key that completed the code was the last one accepted.
+  if (Matches()) return;
   Click();
   m_myKye += index;
   if (m_ContentText) m_ContentText->setText(m_myKye);
   if (!Matches()) return;
-  // The completing key is the last one accepted, whatever back or clear do later.
   for (Image* key : m_ClickTriggers)
     if (key) key->setRaycastTarget(false);
   if (!m_IsAutoSuccess) return;
   PlayRight();
 }
 
+// Back and clear edit a code still being typed. Once it matches they hold still:
+// the keys are frozen then, and a shortened code could never be completed again.
 void PMBase::Btn_Back() {
+  if (Matches()) return;
   Click();
   if (m_myKye.empty()) return;
   m_myKye.pop_back();
@@ -51,19 +55,24 @@ void PMBase::Btn_Back() {
 }
 
 void PMBase::Btn_Clear() {
+  if (Matches()) return;
   Click();
   m_myKye.clear();
   if (m_ContentText) m_ContentText->setText(m_myKye);
 }
 
 void PMBase::Btn_Right() {
-  // A wrong code must not even click: the confirm key gives nothing away.
-  if (!Matches()) return;
+  // A wrong code must not even click: the confirm key gives nothing away. A solved
+  // lock stays solved: its success ran once.
+  if (!Matches() || m_IsSolved) return;
   Click();
   PlayRight();
 }
 
 void PMBase::PlayRight() {
+  m_IsSolved = true;
+  for (Image* img : m_SolvedImages)
+    if (img) Extension::ShowImage(img);
   TweenPtr mark = Extension::PasswordRight(m_ContentText);
   Weak<PMBase> self(this);
   if (!mark) {
@@ -90,7 +99,11 @@ const bool PMBase::kRegistered = [] {
       .field("m_ContentText", &PMBase::m_ContentText)
       .field("m_CorrectKeys", &PMBase::m_CorrectKeys)
       .field("m_IsAutoSuccess", &PMBase::m_IsAutoSuccess)
+      .field("m_SolvedImages", &PMBase::m_SolvedImages)
+      // Fields, not read-only values: a saved room keeps what was typed and
+      // whether the lock was solved.
       .field("m_myKye", &PMBase::m_myKye)
+      .field("m_IsSolved", &PMBase::m_IsSolved)
       .method("Btn_SetNum", &PMBase::Btn_SetNum)
       .method("Btn_Back", &PMBase::Btn_Back)
       .method("Btn_Clear", &PMBase::Btn_Clear)

@@ -69,4 +69,11 @@ void SetText(Text* text, TextID id) {
   if (!text || !LanguageManager::Instance()) return;
   text->setText(LanguageManager::Instance()->GetText(TextKey(id)));
 }
+
+void SetText(Text* text, TextID id, const std::string& arg) {
+  if (!text || !LanguageManager::Instance()) return;
+  std::string t = LanguageManager::Instance()->GetText(TextKey(id));
+  if (size_t at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, arg);
+  text->setText(t);
+}
 }  // namespace Extension

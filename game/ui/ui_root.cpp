@@ -8,6 +8,7 @@
 #include "game/core/app_const.h"
 #include "game/core/managers.h"
 #include "game/mission/views.h"
+#include "game/ui/escape_beat.h"
 #include "game/ui/extension.h"
 #include "game/ui/window_manager.h"
 
@@ -167,6 +168,13 @@ void UIRoot::BackToStart() {
   if (m_HomeBtnGo) m_HomeBtnGo->setActive(false);
 }
 
+void UIRoot::PlayEscape(int number, bool toBlack, Action done) {
+  if (m_EscapeBeat) m_EscapeBeat->Play(number, toBlack, std::move(done));
+  else if (done) done();
+}
+
+bool UIRoot::EscapePlaying() const { return m_EscapeBeat && m_EscapeBeat->Playing(); }
+
 // ---------------------------------------------------------------- confirmation box
 
 void UIRoot::OpenCWYesNo() {
@@ -228,7 +236,7 @@ void UIRoot::ShowCongratulation() {
 }
 
 void UIRoot::CongratulationYesCallback() {
-  openUrl(AppConst::LikeUrl);
+  OpenUrlOrTell(AppConst::LikeUrl);
   CongratulationNoCallback();
 }
 
@@ -242,6 +250,20 @@ void UIRoot::ShowNoAdConfirm(Action callBack) {
   Extension::SetText(m_CWContent, TextID::NoAd);
   m_YesCallback = callBack;
   m_CancelCallback = callBack;
+  OpenCWOk();
+}
+
+void UIRoot::OpenUrlOrTell(const std::string& url) {
+  openUrl(url, [url](bool opened) {
+    if (!opened && s_Instance) s_Instance->ShowUrlNotice(url);
+  });
+}
+
+void UIRoot::ShowUrlNotice(const std::string& url) {
+  m_CWTitleText->setText("");
+  Extension::SetText(m_CWContent, TextID::UrlNotOpened, url);
+  m_YesCallback = nullptr;
+  m_CancelCallback = nullptr;
   OpenCWOk();
 }
 
@@ -344,6 +366,7 @@ const bool kRegistered = [] {
       .field("m_HelpBtnGo", &UIRoot::m_HelpBtnGo)
       .field("m_HomeBtnGo", &UIRoot::m_HomeBtnGo)
       .field("m_GraphicRaycast", &UIRoot::m_GraphicRaycast)
+      .field("m_EscapeBeat", &UIRoot::m_EscapeBeat)
       .readonly("m_PanelCloseStacksCount", [](UIRoot* u) { return int(u->m_PanelCloseStacks.size()); })
       .readonly("m_PopCloseStacksCount", [](UIRoot* u) { return int(u->m_PopCloseStacks.size()); })
       .method("Btn_PanelClose", &UIRoot::Btn_PanelClose)

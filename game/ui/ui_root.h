@@ -2,6 +2,7 @@
 // the dark-mask flash and level fade, the tap effect, the confirmation box and
 // the hint entry points.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/tween/tween.h"
@@ -10,6 +11,7 @@
 #include "game/core/action.h"
 #include "game/mission/mission_name.h"
 
+class EscapeBeat;
 class PanelBase;
 class PlayFrameBySprites;
 
@@ -38,6 +40,7 @@ class UIRoot : public eng::Component {
   eng::GameObject* m_HelpBtnGo = nullptr;
   eng::GameObject* m_HomeBtnGo = nullptr;
   eng::GraphicRaycaster* m_GraphicRaycast = nullptr;
+  EscapeBeat* m_EscapeBeat = nullptr;  // the moment between a finished room and what follows
   eng::Canvas* m_Canvas() const { return m_Canvas_; }
 
   eng::TweenPtr m_PanelDarkFlash;
@@ -70,6 +73,9 @@ class UIRoot : public eng::Component {
   void NewMission(MissionName mission);
   void MissionStart();
   void BackToStart();
+  // The escape beat for room `number`, then `done` (at once when the scene has no beat).
+  void PlayEscape(int number, bool toBlack, Action done);
+  bool EscapePlaying() const;
 
   // Confirmation box.
   void OpenCWYesNo();
@@ -82,6 +88,10 @@ class UIRoot : public eng::Component {
   void CongratulationYesCallback();
   void CongratulationNoCallback();
   void ShowNoAdConfirm(Action callBack);
+  // The system could not open an address: a short notice that gives it, to visit by hand.
+  void ShowUrlNotice(const std::string& url);
+  // Opens a store page; when the system cannot, the notice gives its address.
+  static void OpenUrlOrTell(const std::string& url);
 
   // Hints.
   void Btn_ShowTip();

@@ -91,6 +91,11 @@ void WindowManager::OpenRectBanner() {
   if (loaded || extra) OpenWindow<Window_RectBanner>(WindowName::Window_RectBanner);
 }
 
+bool WindowManager::IsShown(WindowName name) const {
+  auto it = m_windowDic.find(name);
+  return it != m_windowDic.end() && it->second && it->second->gameObject()->activeSelf();
+}
+
 namespace {
 const bool kRegistered = [] {
   eng::registerEnum<WindowName>("WindowName", {{"None", 0}, {"Window_Start", 1}, {"Window_Bag", 2}, {"Window_Tips", 3}, {"Window_Chat", 4}, {"Window_RectBanner", 6}});

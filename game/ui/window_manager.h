@@ -34,6 +34,8 @@ class WindowManager : public eng::Component {
   void CloseWindow(WindowName name);
   template <class T> T* GetWindow(WindowName name) { return dynamic_cast<T*>(GetWindowBase(name)); }
   void OpenRectBanner();
+  // Created and shown at the moment (no log when it was never created).
+  bool IsShown(WindowName name) const;
   eng::RectTransform* m_Root() const { return m_Root_; }
   std::map<WindowName, WindowBase*> m_windowDic;
 

@@ -1,5 +1,4 @@
 // The screen root's part of the hint flow: the help button and the prompts.
-#include "engine/platform/open_url.h"
 #include "engine/platform/store.h"
 #include "game/ads/ad_manager.h"
 #include "game/core/app_const.h"
@@ -42,7 +41,7 @@ void UIRoot::ShowAppraiseConfirm() {
 }
 
 void UIRoot::AppraiseYesCallback() {
-  eng::openUrl(AppConst::LikeUrl);
+  OpenUrlOrTell(AppConst::LikeUrl);
   eng::KeyValueStore::instance().setInt("IsApprise", 1);
   AppConst::IsApprise = true;
 }

@@ -12,6 +12,10 @@
 using namespace eng;
 
 namespace {
+// The listener steps back: the portrait fades part way, keeping its colours (a grey
+// tint would darken the skin and seem to change it between lines).
+const Color kListener{1, 1, 1, 0.65f};
+
 // Both sides without portrait, plate or name, no line, no script: what a closed window
 // shows and what every script starts from.
 void ResetView(Window_Chat& w) {
@@ -27,6 +31,7 @@ void ResetView(Window_Chat& w) {
   }
   tween::kill(w.m_ContentText);  // a line still typing would write on
   w.m_ContentText->setText("");
+  w.m_ContentText->visibleCharacters_ = -1;
   w.m_datas.reset();
   w.m_nowIndex = 0;
   w.m_chacaterIndex = 1;
@@ -73,8 +78,20 @@ void Window_Chat::OpenWindow(const ChatDatas& datas, Action FinishedCallBack) {
 
 Routine Window_Chat::DelayStart() {
   co_await nextFrame();
+  co_await waitUntil([this] { return !Covered(); });
   SetContentText();
   m_isBegin = true;
+}
+
+bool Window_Chat::Covered() const { return m_manager_ && m_manager_->IsShown(WindowName::Window_RectBanner); }
+
+void Window_Chat::update() {
+  if (!m_isTypeWord || !m_TypeTween) return;
+  bool hold = Covered();
+  if (hold == m_typingHeld) return;
+  m_typingHeld = hold;
+  if (hold) m_TypeTween->pause();
+  else m_TypeTween->play();
 }
 
 void Window_Chat::SetContentText() {
@@ -94,7 +111,7 @@ void Window_Chat::SetContentText() {
     portrait->setSprite(m_datas->m_NPCSprites[S]);
     ui::color(portrait, Color::white(), 0.5f);
     portrait->setNativeSize();
-    if (m_ChacaterImages[other]->sprite()) ui::color(m_ChacaterImages[other], {0.5f, 0.5f, 0.5f, 1}, 0.5f);
+    if (m_ChacaterImages[other]->sprite()) ui::color(m_ChacaterImages[other], kListener, 0.5f);
     if (RectTransform* plate = m_ChacaterNameBgTrans[side])
       ui::sizeDelta(plate, {m_ChacaterNames[side]->preferredWidth() + 40, plate->sizeDelta().y}, 0.25f);
   } else {
@@ -108,11 +125,14 @@ void Window_Chat::SetContentText() {
     }
     m_chacaterIndex = 1;
   }
+  // The whole line is laid out first and revealed character by character, so a word
+  // that will not fit starts on the next line rather than jumping there half typed.
   std::string T = lm->GetText(line.m_NPCTextId);
   tween::kill(m_ContentText);
-  m_ContentText->setText("");
-  m_TypeTween = ui::text(m_ContentText, T, m_PerWordSpeed * float(rich::visibleLength(T)), true);
+  m_ContentText->setText(T);
+  m_TypeTween = ui::reveal(m_ContentText, m_PerWordSpeed * float(rich::visibleLength(T)));
   m_TypeTween->onComplete([this] { m_isTypeWord = false; });
+  m_typingHeld = false;
   m_isTypeWord = true;
   ++m_nowIndex;
 }
@@ -132,6 +152,17 @@ void Window_Chat::ResumeAt(const ChatDatas& datas, int nowIndex, bool typing) {
     tween::complete(m_ContentText, true);
   }
   m_isBegin = true;
+}
+
+bool Window_Chat::Plays(const ChatDatas& datas) const {
+  if (!gameObject()->activeSelf() || !m_datas) return false;
+  const ChatDatas& a = *m_datas;
+  if (a.m_NPCNamesId != datas.m_NPCNamesId || a.m_NPCChatData.size() != datas.m_NPCChatData.size()) return false;
+  for (size_t i = 0; i < a.m_NPCChatData.size(); ++i)
+    if (a.m_NPCChatData[i].m_NPCIndex != datas.m_NPCChatData[i].m_NPCIndex ||
+        a.m_NPCChatData[i].m_NPCTextId != datas.m_NPCChatData[i].m_NPCTextId)
+      return false;
+  return true;
 }
 
 void Window_Chat::Btn_ContentClick() {

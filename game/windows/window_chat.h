@@ -34,9 +34,16 @@ class Window_Chat : public WindowBase {
   // each at once, as taps would have left them; the last one types out again
   // when it was still typing.
   void ResumeAt(const ChatDatas& datas, int nowIndex, bool typing);
+  // `datas` is the script playing (the same speakers and lines).
+  bool Plays(const ChatDatas& datas) const;
+  void update() override;
+  // The rectangle banner lies over the dialogue: a line waits under it, and starts
+  // or goes on typing when it closes.
+  bool Covered() const;
 
  private:
   eng::Routine DelayStart();
+  bool m_typingHeld = false;
   eng::TweenPtr m_CursorTween;
   eng::TweenPtr m_TypeTween;
 };

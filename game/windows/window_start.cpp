@@ -6,7 +6,6 @@
 #include "engine/app/automation.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
-#include "engine/platform/open_url.h"
 #include "engine/platform/store.h"
 #include "engine/ui/ui_tween.h"
 #include "game/core/app_const.h"
@@ -20,12 +19,17 @@ using namespace eng;
 namespace {
 bool unlocked(const std::string& key) { return KeyValueStore::instance().getInt(key, 0) != 0; }
 
+// The picture changes at the dark point of the dip, and with it the lock and the
+// finished stamp (an unlocked room whose exit has been taken).
 SequencePtr buildDip(Window_Start* w, Color dark, Color lockColor, Color end) {
   SequencePtr s = tween::sequence();
   s->append(ui::color(w->m_MissionImage, dark, 0.1f));
-  s->appendCallback([w, lockColor] {
+  bool unlockedLook = lockColor.a == 0;
+  s->appendCallback([w, lockColor, unlockedLook] {
     if (w->m_index >= 0 && w->m_index < int(w->m_MissionSprites.size())) w->m_MissionImage->setSprite(w->m_MissionSprites[w->m_index]);
     if (w->m_LockImage) w->m_LockImage->setColor(lockColor);
+    if (unlockedLook) w->ShowFinished();
+    else if (w->m_FinishedImage) w->m_FinishedImage->setAlpha(0);
   });
   s->append(ui::color(w->m_MissionImage, end, 0.1f));
   s->setAutoKill(false);
@@ -71,6 +75,12 @@ void Window_Start::Open() {
   WindowBase::Open();
   ShowContinueCue();
   if (m_Pulse) m_Pulse->play();
+  // Back from the room just escaped (the last one stays selected): its stamp is due.
+  if (!m_names.empty() && unlocked(m_names[m_index])) ShowFinished();
+}
+
+void Window_Start::ShowFinished() {
+  if (m_FinishedImage) m_FinishedImage->setAlpha(IsMissionFinished(MissionName(m_index)) ? 1 : 0);
 }
 
 void Window_Start::Close() {
@@ -116,12 +126,12 @@ void Window_Start::Btn_Pre() {
 }
 
 void Window_Start::Btn_Like() {
-  openUrl(AppConst::LikeUrl);
+  UIRoot::OpenUrlOrTell(AppConst::LikeUrl);
   SoundManager::Instance->PlayButtonEffect();
 }
 
 void Window_Start::Btn_MoreGame() {
-  openUrl(AppConst::MoreGameUrl);
+  UIRoot::OpenUrlOrTell(AppConst::MoreGameUrl);
   SoundManager::Instance->PlayButtonEffect();
 }
 
@@ -218,6 +228,7 @@ const bool kRegistered = [] {
       .field("m_StartImage", &Window_Start::m_StartImage)
       .field("m_SoundBtnImage", &Window_Start::m_SoundBtnImage)
       .field("m_LockImage", &Window_Start::m_LockImage)
+      .field("m_FinishedImage", &Window_Start::m_FinishedImage)
       .field("m_MissionIndexText", &Window_Start::m_MissionIndexText)
       .field("m_MissionSprites", &Window_Start::m_MissionSprites)
       .field("m_SoundBtnSprites", &Window_Start::m_SoundBtnSprites)

@@ -16,6 +16,7 @@ class Window_Start : public WindowBase {
   eng::Image* m_StartImage = nullptr;
   eng::Image* m_SoundBtnImage = nullptr;
   eng::Image* m_LockImage = nullptr;
+  eng::Image* m_FinishedImage = nullptr;  // the stamp on the picture of a room already escaped
   eng::Text* m_MissionIndexText = nullptr;
   std::vector<eng::SpritePtr> m_MissionSprites;
   std::array<eng::SpritePtr, 2> m_SoundBtnSprites;
@@ -31,6 +32,8 @@ class Window_Start : public WindowBase {
   void Init(WindowManager* manager, WindowName name) override;
   void Close() override;
   void RefreshMission();
+  // The stamp of the room shown: on when its exit has been taken.
+  void ShowFinished();
   void UnLockMission(int MissionIndex);
   void Btn_MissionClick();
   void Btn_Next();

@@ -510,7 +510,7 @@ TEST_F(AudioBackendTest, RunsSilentWithoutARealDevice) {
 
 class SoundContentTest : public AudioEnv {};
 
-TEST_F(SoundContentTest, FolderYieldsMusicClickChimeInFileNameOrder) {
+TEST_F(SoundContentTest, FolderYieldsMusicClickChimeEscapeInFileNameOrder) {
 #ifndef ESCAPE_SOURCE_DIR
   GTEST_SKIP() << "built without ESCAPE_SOURCE_DIR";
 #else
@@ -520,12 +520,12 @@ TEST_F(SoundContentTest, FolderYieldsMusicClickChimeInFileNameOrder) {
     if (ext == ".wav" || ext == ".ogg") files.push_back(e.path().string());
   }
   std::sort(files.begin(), files.end());
-  ASSERT_EQ(files.size(), 3u);
+  ASSERT_EQ(files.size(), 4u);
   struct Want {
     const char* name;
     float minSeconds, maxSeconds;
-  } want[] = {{"1_music", 20, 60}, {"2_click", 0.03f, 0.15f}, {"3_chime", 0.4f, 1.0f}};
-  for (size_t i = 0; i < 3; ++i) {
+  } want[] = {{"1_music", 20, 60}, {"2_click", 0.03f, 0.15f}, {"3_chime", 0.4f, 1.0f}, {"4_escape", 0.8f, 1.6f}};
+  for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(files[i]);
     auto clip = audio::loadClip(files[i]);
     ASSERT_NE(clip, nullptr);

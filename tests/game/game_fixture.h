@@ -48,6 +48,7 @@ class GameTest : public ::testing::Test {
     eng::res::addRoot(src("content"));
     eng::setLanguageOverride(lang);
     eng::setRecordUrls(true);
+    eng::setRecordedUrlsOpen(true);
     eng::clearOpenedUrls();
     eng::analytics::clearRecent();
     eng::ads::reset();

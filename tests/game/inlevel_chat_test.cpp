@@ -1,5 +1,10 @@
 // The dialogue window inside a level: sides and portraits, name-only speakers, the
-// typing time, the one-frame start, closing and what the next script starts from.
+// typing time, a line laid out whole before it shows, the one-frame start, the wait
+// under the banner, closing and what the next script starts from.
+#include <SDL.h>
+
+#include "engine/render/renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "inlevel_fixture.h"
 
@@ -7,7 +12,8 @@ using namespace eng;
 
 namespace {
 
-const Color kGrey{0.5f, 0.5f, 0.5f, 1};
+// The listener fades part way and keeps the hue of the portrait.
+const Color kListener{1, 1, 1, 0.65f};
 
 class ChatTest : public InLevelTest {
  protected:
@@ -22,6 +28,11 @@ class ChatTest : public InLevelTest {
   std::string name(int side) { return chat->m_ChacaterNames[side]->text(); }
   RectTransform* plate(int side) { return chat->m_ChacaterNameBgTrans[side]; }
   std::string line() { return chat->m_ContentText->text(); }
+  // How much of the line shows (the whole line is laid out from the start).
+  int shown() {
+    int v = chat->m_ContentText->visibleCharacters_;
+    return v < 0 ? rich::visibleLength(line()) : v;
+  }
   std::string text(const std::string& id) { return LanguageManager::Instance()->GetText(id); }
   // Adds texts to the loaded localisation table, for lines of a chosen length.
   void addText(const std::string& id, const std::string& t) { LanguageManager::Instance()->m_nowLangeDic[id] = t; }
@@ -67,14 +78,14 @@ TEST_F(ChatTest, SpeakersKeepTheirSideAndTheListenerIsDimmed) {
   EXPECT_EQ(name(1), "Kai");
   EXPECT_EQ(portrait(1)->sprite(), level->m_ChatDatas[0].m_NPCSprites[1]);
   seconds(0.55f);
-  EXPECT_EQ(portrait(0)->color(), kGrey) << "the listener is dimmed";
+  EXPECT_EQ(portrait(0)->color(), kListener) << "the listener is dimmed";
   EXPECT_EQ(portrait(1)->color(), Color::white());
   EXPECT_FLOAT_EQ(plate(1)->sizeDelta().x, chat->m_ChacaterNames[1]->preferredWidth() + 40);
   next();
   EXPECT_EQ(chat->m_chacaterIndex, 0) << "Nora answers from where she stood";
   seconds(0.55f);
   EXPECT_EQ(portrait(0)->color(), Color::white());
-  EXPECT_EQ(portrait(1)->color(), kGrey);
+  EXPECT_EQ(portrait(1)->color(), kListener);
 }
 
 TEST_F(ChatTest, ASpeakerWithoutPortraitIsShownByNameAlone) {
@@ -115,13 +126,14 @@ TEST_F(ChatTest, TypingTakesATenthOfASecondPerVisibleCharacter) {
     SCOPED_TRACE(id);
     seconds(1.25f);
     EXPECT_TRUE(chat->m_isTypeWord);
-    EXPECT_LT(rich::visibleLength(line()), 25);
-    EXPECT_GT(rich::visibleLength(line()), 0);
+    EXPECT_LT(shown(), 25);
+    EXPECT_GT(shown(), 0);
     seconds(1.1f);
     EXPECT_TRUE(chat->m_isTypeWord) << "still typing at 2.35 s";
     seconds(0.2f);
     EXPECT_FALSE(chat->m_isTypeWord) << "done at 2.5 s";
     EXPECT_EQ(line(), text(id));
+    EXPECT_EQ(shown(), 25);
     click();
   }
   // A tap while typing shows the whole line; the next tap moves on.
@@ -130,7 +142,87 @@ TEST_F(ChatTest, TypingTakesATenthOfASecondPerVisibleCharacter) {
   click();
   EXPECT_FALSE(chat->m_isTypeWord);
   EXPECT_EQ(line(), "xyz");
+  EXPECT_EQ(shown(), 3);
   EXPECT_EQ(chat->m_nowIndex, 3);
+}
+
+// A long word that will not fit at the end of the first line: while the line types,
+// everything drawn is already where the finished line has it (the word never starts on
+// the first line and jumps to the second), in a Latin and a Japanese line.
+TEST_F(ChatTest, ALineIsLaidOutWholeBeforeItIsRevealed) {
+  startChat();
+  addText("LongWordEn", "The message on the back of the photograph says: remember the extraordinarilyunpronounceable password");
+  addText("LongWordJa", "写真の裏にはこう書いてある：「パスワードは　とてもとてもとてもとてもながいことばだよ」と。");
+  chat->m_CursorTrans->gameObject()->setActive(false);  // it bobs beside the line's end
+  Renderer r;
+  ASSERT_TRUE(r.initHeadless(1280, 720));
+  Rect w = chat->m_ContentText->rectTransform()->worldBounds();
+  Vec2 a = view::camera().worldToScreen(w.min()), b = view::camera().worldToScreen(w.max());
+  SDL_Rect box{int(a.x), 720 - int(b.y), int(b.x - a.x), int(b.y - a.y)};
+  auto ink = [&] {
+    for (auto* root : GameObject::roots()) runLayout(root);
+    std::vector<uint32_t> px(size_t(box.w) * box.h);
+    r.beginFrame();
+    r.drawScene();
+    SDL_RenderReadPixels(r.sdl(), &box, SDL_PIXELFORMAT_ARGB8888, px.data(), box.w * 4);
+    return px;
+  };
+  for (const char* id : {"LongWordEn", "LongWordJa"}) {
+    SCOPED_TRACE(id);
+    chat->OpenWindow(script({{0, id}}), nullptr);
+    frames(1);
+    std::vector<uint32_t> blank;
+    {
+      int keep = chat->m_ContentText->visibleCharacters_;
+      chat->m_ContentText->visibleCharacters_ = 0;
+      blank = ink();
+      chat->m_ContentText->visibleCharacters_ = keep;
+    }
+    std::vector<std::vector<uint32_t>> typing;
+    while (chat->m_isTypeWord) {
+      typing.push_back(ink());
+      seconds(0.25f);
+    }
+    std::vector<uint32_t> whole = ink();
+    ASSERT_GT(typing.size(), 15u);
+    for (size_t f = 0; f < typing.size(); ++f) {
+      int stray = 0;
+      for (size_t i = 0; i < whole.size(); ++i) stray += typing[f][i] != blank[i] && whole[i] == blank[i];
+      EXPECT_EQ(stray, 0) << "pixels drawn at step " << f << " where the finished line has none";
+    }
+  }
+  shutdown();
+  res::clearCache();
+}
+
+// The banner after a finished room covers the next room's dialogue: its first line waits
+// under it and starts when it closes; a banner opened over a line being typed holds it.
+TEST_F(ChatTest, TheDialogueWaitsUnderTheBanner) {
+  startChat();
+  addText("Line25", "abcdefghijklmnopqrstuvwxy");
+  WindowManager* wm = WindowManager::Instance();
+  wm->OpenRectBanner();
+  ASSERT_TRUE(wm->IsShown(WindowName::Window_RectBanner));
+  chat->OpenWindow(script({{0, "Line25"}, {1, "Line25"}}), nullptr);
+  seconds(3);
+  EXPECT_FALSE(chat->m_isBegin);
+  EXPECT_EQ(chat->m_nowIndex, 0);
+  EXPECT_EQ(line(), "");
+  wm->CloseWindow(WindowName::Window_RectBanner);
+  frames(2);
+  EXPECT_TRUE(chat->m_isBegin);
+  EXPECT_TRUE(chat->m_isTypeWord);
+  seconds(1);
+  int before = shown();
+  EXPECT_GT(before, 5);
+  wm->OpenRectBanner();
+  seconds(3);
+  EXPECT_TRUE(chat->m_isTypeWord);
+  EXPECT_LE(shown(), before + 1) << "typing on under the banner";
+  wm->CloseWindow(WindowName::Window_RectBanner);
+  seconds(2);
+  EXPECT_FALSE(chat->m_isTypeWord) << "the line goes on where it stood";
+  EXPECT_EQ(shown(), 25);
 }
 
 TEST_F(ChatTest, ATapInTheFrameTheScriptOpensIsIgnored) {
@@ -202,7 +294,7 @@ TEST_F(ChatTest, ANewScriptWhileOneIsPlayingStartsClean) {
   next();
   seconds(0.55f);
   ASSERT_EQ(name(1), "Kai");
-  ASSERT_EQ(portrait(0)->color(), kGrey);
+  ASSERT_EQ(portrait(0)->color(), kListener);
   GameManager::Instance()->BackToStart();
   frames(1);
   // Starting again replays the opening script from its first line, in a clean window.

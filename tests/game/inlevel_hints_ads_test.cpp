@@ -296,9 +296,9 @@ TEST_F(HintsTest, TheBannerWindowAfterALevelAndOnPauseButNotDuringAVideo) {
   EXPECT_EQ(wm->m_windowDic.count(WindowName::Window_RectBanner), 0u);
   ads::skipVideo();
   frames(1);
-  // Finishing the level opens it.
+  // Finishing the level opens it, after the escape beat.
   GameManager::Instance()->GoNext();
-  frames(1);
+  seconds(1.6f);
   auto* banner = wm->GetWindow<WindowBase>(WindowName::Window_RectBanner);
   ASSERT_NE(banner, nullptr);
   EXPECT_TRUE(banner->gameObject()->activeSelf());
@@ -321,6 +321,7 @@ TEST_F(HintsTest, TheBannerWindowAfterALevelAndOnPauseButNotDuringAVideo) {
   startLevel();
   EXPECT_FALSE(AdManager::Instance()->m_DisplayRectBannerLoaded);
   GameManager::Instance()->GoNext();
+  seconds(1.6f);
   scene::deliverPause(true);
   frames(1);
   EXPECT_EQ(WindowManager::Instance()->m_windowDic.count(WindowName::Window_RectBanner), 0u);

@@ -1,7 +1,9 @@
 // Level 10 on its shipped template, where the walkthrough cannot look: every
 // combination of the pressure switches against the display and the inspection
-// card's four pairs against the cabinet's code, switches tapped faster than
-// they turn, and the flashing of the vending machine's buttons.
+// card's four pairs against the cabinet's code (and the room's picture of the
+// board agreeing each time), switches tapped faster than they turn, the
+// flashing of the vending machine's buttons and what its screen shows.
+#include <initializer_list>
 #include <string>
 
 #include "game/levels/mission10/mission10.h"
@@ -32,6 +34,19 @@ class Level10Test : public InLevelTest {
   void tapIn(const std::string& path) { tap(kRoot + path); }
   template <class T> T* comp() { return level->gameObject()->getComponentInChildren<T>(true); }
   std::string display() { return comp<Panel10_WaterPressure>()->m_SwitchText->text(); }
+  // The room with the coin in the vending machine, its close-up open.
+  Pop10_VendingMachine* coinIn() {
+    startRoom();
+    give("Coin");
+    tapIn("Room/MachineSpot");
+    seconds(1.1f);
+    bag->SelectItem(slotOf("Coin"));
+    tapIn("MachinePop/Card/CoinSlot");
+    return comp<Pop10_VendingMachine>();
+  }
+  void press(std::initializer_list<const char*> dirs) {
+    for (const char* d : dirs) tapIn(std::string("MachinePop/Card/Dir") + d);
+  }
   // Sets the board to `on` (a bit per switch) from whatever it shows, tapping only the switches that differ.
   void setSwitches(int on) {
     auto* board = comp<Panel10_WaterPressure>();
@@ -52,9 +67,13 @@ TEST_F(Level10Test, TheDisplayReadsOnlyPairsAndAllFourAndTheCardsPairsGiveTheCab
     int count = 0, sum = 0;
     for (int i = 0; i < 4; ++i)
       if ((on >> i) & 1) ++count, sum += weight[i];
+    auto* board = comp<Panel10_WaterPressure>();
     EXPECT_EQ(display(), count == 2 || count == 4 ? std::to_string(sum) : std::string());
-    for (int i = 0; i < 4; ++i)
-      EXPECT_FLOAT_EQ(comp<Panel10_WaterPressure>()->m_SwitchTrans[i]->rotation(), ((on >> i) & 1) ? 180.0f : 0.0f);
+    EXPECT_EQ(board->m_MirrorText->text(), display());
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(board->m_SwitchTrans[i]->rotation(), ((on >> i) & 1) ? 180.0f : 0.0f);
+      EXPECT_FLOAT_EQ(board->m_MirrorSwitchTrans[i]->rotation(), board->m_SwitchTrans[i]->rotation());
+    }
   }
   // The card's rows, in order: switches 1+2, 3+4, 1+4, 2+3.
   std::string code;
@@ -84,14 +103,8 @@ TEST_F(Level10Test, ASwitchTappedAgainMidTurnStillEndsWhereItsStateSays) {
 }
 
 TEST_F(Level10Test, AWrongSequenceFlashesEveryButtonRedTwiceAndTheRightOneStillOpensAfterIt) {
-  startRoom();
-  give("Coin");
-  tapIn("Room/MachineSpot");
-  seconds(1.1f);
-  bag->SelectItem(slotOf("Coin"));
-  tapIn("MachinePop/Card/CoinSlot");
-  auto* machine = comp<Pop10_VendingMachine>();
-  for (const char* d : {"U", "R", "R", "D", "L", "D", "D"}) tapIn(std::string("MachinePop/Card/Dir") + d);
+  Pop10_VendingMachine* machine = coinIn();
+  press({"U", "R", "R", "D", "L", "D", "D"});
   EXPECT_EQ(machine->Typed(), "");
   // Sample every frame of the flash: each button reaches red twice and ends at its own white.
   int peaks[4] = {0, 0, 0, 0};
@@ -109,10 +122,43 @@ TEST_F(Level10Test, AWrongSequenceFlashesEveryButtonRedTwiceAndTheRightOneStillO
     EXPECT_EQ(machine->m_DirectionTriggers[i]->color(), Color(1, 1, 1, 1)) << "button " << i;
   }
   EXPECT_TRUE(levelObj("MachinePop")->activeSelf());
-  for (const char* d : {"U", "R", "R", "D", "L", "D", "U"}) tapIn(std::string("MachinePop/Card/Dir") + d);
+  press({"U", "R", "R", "D", "L", "D", "U"});
   seconds(1.1f);
   EXPECT_FALSE(levelObj("MachinePop")->activeSelf());
   EXPECT_TRUE(room->m_ColaImage->raycastTarget());
+}
+
+// The screen: seven places filled with the arrows pressed so far; a wrong
+// sequence shows a cross instead, then the empty places; a press during the
+// cross starts the new entry on the screen at once.
+TEST_F(Level10Test, TheMachinesScreenShowsThePressesAndACrossForAWrongSequence) {
+  Pop10_VendingMachine* machine = coinIn();
+  Text* presses = machine->m_PressText;
+  Text* result = machine->m_ResultText;
+  ASSERT_TRUE(presses && result);
+  const std::string ring = "\u25CB", up = "\u2B06", right = "\u27A1";
+  const std::string empty = ring + " " + ring + " " + ring + " " + ring + "\n" + ring + " " + ring + " " + ring;
+  EXPECT_EQ(presses->text(), empty);
+  press({"U", "R"});
+  EXPECT_EQ(presses->text(), up + " " + right + " " + ring + " " + ring + "\n" + ring + " " + ring + " " + ring);
+
+  press({"R", "D", "L", "D", "D"});
+  frames(2);
+  EXPECT_EQ(result->text(), "\u2718");
+  EXPECT_FLOAT_EQ(result->alpha(), 1);
+  EXPECT_FLOAT_EQ(presses->alpha(), 0) << "the cross stands alone on the screen";
+  EXPECT_EQ(presses->text(), empty);
+  seconds(1);
+  EXPECT_FLOAT_EQ(result->alpha(), 0);
+  EXPECT_FLOAT_EQ(presses->alpha(), 1);
+
+  press({"U", "R", "R", "D", "L", "D", "D"});
+  frames(2);
+  press({"U"});
+  EXPECT_FLOAT_EQ(result->alpha(), 0) << "the next press ends the cross";
+  EXPECT_FLOAT_EQ(presses->alpha(), 1);
+  EXPECT_EQ(presses->text(), up + " " + ring + " " + ring + " " + ring + "\n" + ring + " " + ring + " " + ring);
+  EXPECT_EQ(machine->Typed(), "U");
 }
 
 }  // namespace

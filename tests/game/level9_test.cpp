@@ -1,7 +1,10 @@
 // Level 9: what its walkthrough cannot show. The phone that is already in the
 // bag arrives without the chime and without the flying picture, and the chime
-// works for the next item; and the receipt prints on the second of the login
-// and the decorated cake, in either order.
+// works for the next item; the receipt prints on the second of the login and
+// the decorated cake, in either order, in the room's printer as on the desk;
+// and the finished cake keeps asking to be taken until it is.
+#include <algorithm>
+
 #include "engine/audio/audio.h"
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
@@ -77,17 +80,58 @@ TEST_F(Level9Test, ReceiptPrintsOnTheSecondOfLoginAndDecoratedCake) {
     ASSERT_TRUE(desk && fridge && desk->m_ReceiptImage);
     Image* receipt = desk->m_ReceiptImage;
 
+    Image* printed = m->m_ReceiptOutImage;  // the room's view of the printer
+    ASSERT_NE(printed, nullptr);
+
     if (loginFirst) logIn(desk); else decorate(m, fridge);
     seconds(1.1f);
     EXPECT_FLOAT_EQ(receipt->alpha(), 0) << "one of the two is not enough";
     EXPECT_FALSE(receipt->raycastTarget());
+    EXPECT_FLOAT_EQ(printed->alpha(), 0);
 
     if (loginFirst) decorate(m, fridge); else logIn(desk);
     seconds(1.1f);
     EXPECT_FLOAT_EQ(receipt->alpha(), 1);
     EXPECT_TRUE(receipt->raycastTarget());
+    EXPECT_FLOAT_EQ(printed->alpha(), 1);
     shutdown();
   }
+}
+
+TEST_F(Level9Test, FinishedCakeGlowsUntilTakenThenStops) {
+  Mission9* m = open();
+  ASSERT_NE(m, nullptr);
+  auto* fridge = obj("UIRoot/MissionPanel/Mission9/FridgePanel")->getComponent<Panel9_Refrigerator>();
+  Image* ready = m->m_CakeReadyImage;
+  ASSERT_TRUE(fridge && ready);
+  m->Btn_GetCake();
+  fridge->Btn_GetCream();
+  m->Btn_GetCandle();
+  for (const char* step : {"Cake", "Cream"}) {
+    select(m, step);
+    m->Btn_SetCake();
+  }
+  seconds(2);
+  EXPECT_FLOAT_EQ(ready->alpha(), 0) << "the cake is not finished before the candle";
+
+  select(m, "Candle");
+  m->Btn_SetCake();
+  float lo = 1, hi = 0;
+  for (int i = 0; i < 180; ++i) {  // three seconds: it keeps coming and going
+    frames(1);
+    lo = std::min(lo, ready->alpha());
+    hi = std::max(hi, ready->alpha());
+  }
+  EXPECT_GT(hi, 0.95f);
+  EXPECT_LT(lo, 0.05f);
+  EXPECT_TRUE(m->m_TableTrigger->raycastTarget()) << "the table still hands the cake over";
+
+  m->Btn_SetCake();
+  ASSERT_TRUE(m->m_GetCake);
+  seconds(1.1f);
+  EXPECT_FLOAT_EQ(ready->alpha(), 0);
+  seconds(2);
+  EXPECT_FLOAT_EQ(ready->alpha(), 0) << "the glow does not come back once the cake is taken";
 }
 
 // The Wi-Fi code turns the phone into an ingredient even when the player has

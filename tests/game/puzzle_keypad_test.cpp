@@ -1,5 +1,6 @@
 // The keypad lock: whole-string matching in any letter case, keys frozen by the
-// completing key, the confirm key, back and clear, and the check mark before Success.
+// completing key, the confirm key, back and clear, the check mark before Success,
+// and a solved lock that nothing changes any more.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CountingKeypad : public PMBase {
 class KeypadTest : public GameTest {
  protected:
   CountingKeypad* pad = nullptr;
+  Image* solvedLamp = nullptr;
   std::vector<Text*> labels;
 
   void SetUp() override { build(); }
@@ -39,6 +41,9 @@ class KeypadTest : public GameTest {
     pad = go->addComponent<CountingKeypad>();
     GameObject* display = GameObject::create("Display", go);
     pad->m_ContentText = display->addComponent<Text>();
+    solvedLamp = GameObject::create("Lamp", go)->addComponent<Image>();
+    solvedLamp->setAlpha(0);
+    pad->m_SolvedImages.push_back(solvedLamp);
     for (const char* l : {"1", "2", "3", "A", "B"}) {
       GameObject* key = GameObject::create(std::string("Key") + l, go);
       pad->m_ClickTriggers.push_back(key->addComponent<Image>());
@@ -86,9 +91,11 @@ TEST_F(KeypadTest, MatchesWholeStringInAnyCaseAndFreezesOnTheCompletingKey) {
       {"12", {"1", "3", "<clear>"}, false, ""},
       // ...but the next key does test it.
       {"12", {"1", "3", "<back>", "2"}, true, "12"},
-      // Frozen for good: clearing after the match does not bring the keys back.
-      {"12", {"1", "2", "<clear>"}, true, ""},
-      {"12", {"1", "2", "<back>", "<back>", "<back>"}, true, ""},
+      // Once it matches the code holds: back and clear cannot take it apart while the
+      // keys are frozen (that would leave a lock nobody can open).
+      {"12", {"1", "2", "<clear>"}, true, "12"},
+      {"12", {"1", "2", "<back>", "<back>", "<back>"}, true, "12"},
+      {"12", {"1", "2", "3"}, true, "12"},
   };
   for (const auto& c : cases) {
     fresh();
@@ -115,7 +122,7 @@ TEST_F(KeypadTest, ConfirmKeyOpensOnlyAMatchingText) {
   const ConfirmCase cases[] = {
       {"cab2", {"C", "A", "B", "2"}, true},
       {"cab2", {"C", "A", "B"}, false},
-      {"cab2", {"C", "A", "B", "2", "2"}, false},
+      {"cab2", {"C", "A", "2", "B"}, false},
       {"cab2", {}, false},
   };
   for (const auto& c : cases) {
@@ -173,6 +180,36 @@ TEST_F(KeypadTest, BaseSuccessFadesEveryKeyItsLabelAndTheDisplay) {
     EXPECT_FLOAT_EQ(labels[i]->alpha(), 0) << i;
   }
   EXPECT_FLOAT_EQ(pad->m_ContentText->alpha(), 0);
+}
+
+// The reopened lock after its success: the confirm key does not run the success
+// again (a cabinet that opened would close in the player's face), and neither back
+// nor clear erases the check mark. The solved look shows from the confirm on.
+TEST_F(KeypadTest, ASolvedLockStaysSolvedWhateverIsTapped) {
+  for (bool autoSuccess : {false, true}) {
+    fresh();
+    pad->m_CorrectKeys = "12";
+    pad->m_IsAutoSuccess = autoSuccess;
+    type({"1", "2"});
+    EXPECT_EQ(pad->IsSolved(), autoSuccess);
+    if (!autoSuccess) {
+      EXPECT_FLOAT_EQ(solvedLamp->alpha(), 0) << "matched but not confirmed yet";
+      pad->Btn_Right();
+    }
+    EXPECT_TRUE(pad->IsSolved()) << autoSuccess;
+    seconds(1.1f);
+    ASSERT_EQ(pad->successes, 1) << autoSuccess;
+    EXPECT_FLOAT_EQ(solvedLamp->alpha(), 1) << autoSuccess;
+    int tweens = tween::activeCount();
+    pad->Btn_Right();
+    type({"<clear>", "<back>", "1", "3"});
+    pad->Btn_Right();
+    EXPECT_EQ(tween::activeCount(), tweens) << autoSuccess;
+    seconds(1);
+    EXPECT_EQ(pad->successes, 1) << autoSuccess;
+    EXPECT_EQ(display(), "✓") << autoSuccess;
+    EXPECT_EQ(pad->TypedText(), "12") << autoSuccess;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // localisation, sound, the start window and the console.
 #include <httplib.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/platform/base64.h"
@@ -11,6 +12,7 @@
 #include "game/debug/log_to_screen.h"
 #include "game/mission/mission.h"
 #include "game/mission/views.h"
+#include "game/ui/escape_beat.h"
 #include "game/ui/extension.h"
 #include "game/ui/ui_root.h"
 #include "game/ui/window_manager.h"
@@ -108,12 +110,15 @@ TEST_F(ShellTest, StartMissionGoNextAndBackToStart) {
 
   GameManager::Instance()->GoNext();
   frames(1);
+  // The room is done at once; the next one follows the escape beat.
   ASSERT_FALSE(analytics::recent().empty());
   const auto& ev = analytics::recent().back();
   EXPECT_EQ(ev.name, "mission_finished");
   EXPECT_EQ(std::get<int>(ev.values.at("mission_index")), 1);
   EXPECT_EQ(KeyValueStore::instance().getInt("Mission2"), 1);
   EXPECT_EQ(start()->m_index, 1) << "the start window's selection moved on";
+  EXPECT_EQ(MissionManager::Instance()->m_MissionNow(), m) << "the beat plays over the finished room";
+  seconds(1.5f);
   ASSERT_NE(MissionManager::Instance()->m_MissionNow(), nullptr) << "the next level replaced the first";
   EXPECT_EQ(MissionManager::Instance()->m_MissionNow()->m_MissionName(), MissionName::Mission2);
   EXPECT_GT(UIRoot::Instance()->m_DarkMaskImage->alpha(), 0.95f) << "the fade from black starts";
@@ -136,7 +141,7 @@ TEST_F(ShellTest, AMissingLevelTemplateIsLoggedAndOpensNothing) {
   EXPECT_EQ(MissionManager::Instance()->m_MissionNow(), nullptr);
 }
 
-TEST_F(ShellTest, FinishingTheLastLevelShowsTheCongratulationAndStoresNothing) {
+TEST_F(ShellTest, FinishingTheLastLevelShowsTheCongratulationAfterTheBeat) {
   boot();
   KeyValueStore::instance().setInt("Mission10", 1);
   GameManager::Instance()->StartMission(MissionName::Mission10);
@@ -145,8 +150,18 @@ TEST_F(ShellTest, FinishingTheLastLevelShowsTheCongratulationAndStoresNothing) {
   auto keysBefore = KeyValueStore::instance().keys();
   GameManager::Instance()->GoNext();
   EXPECT_EQ(std::get<int>(analytics::recent().back().values.at("mission_index")), 10);
-  EXPECT_EQ(KeyValueStore::instance().keys(), keysBefore);
+  // No level key: only the mark that the start window stamps on the last room.
+  keysBefore.push_back(kGameFinishedKey);
+  std::sort(keysBefore.begin(), keysBefore.end());
+  auto keysAfter = KeyValueStore::instance().keys();
+  std::sort(keysAfter.begin(), keysAfter.end());
+  EXPECT_EQ(keysAfter, keysBefore);
   UIRoot* ui = UIRoot::Instance();
+  EXPECT_FALSE(ui->m_CWGo->activeSelf()) << "the beat comes first";
+  EXPECT_EQ(ui->m_EscapeBeat->m_Title->text(), "Room 10 escaped!");
+  seconds(1.5f);
+  EXPECT_FALSE(ui->m_EscapeBeat->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(ui->m_EscapeBeat->m_Curtain->alpha(), 0) << "the last room clears instead of going dark";
   EXPECT_TRUE(ui->m_CWGo->activeSelf());
   EXPECT_TRUE(ui->m_CWYNGo->activeSelf());
   EXPECT_FALSE(ui->m_CWMask->raycastTarget());
@@ -158,6 +173,60 @@ TEST_F(ShellTest, FinishingTheLastLevelShowsTheCongratulationAndStoresNothing) {
   EXPECT_TRUE(start()->gameObject()->activeSelf());
   EXPECT_TRUE(ui->m_CWMask->raycastTarget()) << "the backdrop takes taps again";
   EXPECT_FALSE(ui->m_CWGo->activeSelf());
+}
+
+// The exit opens onto the beat: it takes every tap (the home button under it does not
+// answer), the exit taken twice counts once, and a tap ends it at once with the next
+// room fading in from black.
+TEST_F(ShellTest, TheEscapeBeatCoversTheFinishedRoomAndATapSkipsIt) {
+  boot();
+  GameManager::Instance()->StartMission(MissionName::Mission3);
+  frames(2);
+  WindowManager::Instance()->CloseWindow(WindowName::Window_Chat);
+  UIRoot* ui = UIRoot::Instance();
+  EscapeBeat* beat = ui->m_EscapeBeat;
+  ASSERT_NE(beat, nullptr);
+  size_t events = analytics::recent().size();
+  GameManager::Instance()->GoNext();
+  frames(10);
+  GameManager::Instance()->GoNext();
+  EXPECT_EQ(analytics::recent().size(), events + 1) << "the exit taken again during the beat";
+  EXPECT_TRUE(beat->Playing());
+  EXPECT_EQ(beat->m_Title->text(), "Room 3 escaped!");
+  seconds(0.5f);
+  EXPECT_LT(beat->m_Door->rectTransform()->sizeDelta().x, 90) << "the door swings open";
+  EXPECT_GT(beat->m_Title->alpha(), 0.5f);
+  tapAt(automation::screenCenter(ui->m_HomeBtnGo));
+  EXPECT_FALSE(ui->m_CWGo->activeSelf()) << "the home button under the beat answered";
+  EXPECT_FALSE(beat->Playing());
+  EXPECT_FALSE(beat->gameObject()->activeSelf());
+  ASSERT_NE(MissionManager::Instance()->m_MissionNow(), nullptr);
+  EXPECT_EQ(MissionManager::Instance()->m_MissionNow()->m_MissionName(), MissionName::Mission4);
+  EXPECT_GT(ui->m_DarkMaskImage->alpha(), 0.95f);
+}
+
+// A room already escaped carries the stamp on the start window, shown and hidden with
+// the picture as the player pages; the last room's mark comes from its own key.
+TEST_F(ShellTest, TheStartWindowStampsTheRoomsAlreadyEscaped) {
+  boot();
+  for (int i = 1; i <= 4; ++i) KeyValueStore::instance().setInt(MissionNameText(MissionName(i - 1)), 1);
+  KeyValueStore::instance().setInt("Mission10", 1);
+  auto stamped = [&](int level) {
+    start()->UnLockMission(level - 1);
+    seconds(0.3f);
+    return start()->m_FinishedImage->alpha() > 0.5f;
+  };
+  const std::pair<int, bool> cases[] = {{1, true}, {3, true}, {4, false}, {5, false}, {10, false}, {2, true}};
+  for (auto [level, want] : cases) EXPECT_EQ(stamped(level), want) << "level " << level;
+  KeyValueStore::instance().setInt(kGameFinishedKey, 1);
+  EXPECT_TRUE(stamped(10));
+  // Finishing a room stamps it for the way back.
+  GameManager::Instance()->StartMission(MissionName::Mission4);
+  frames(2);
+  GameManager::Instance()->GoNext();
+  seconds(1.6f);
+  GameManager::Instance()->BackToStart();
+  EXPECT_TRUE(stamped(4));
 }
 
 TEST_F(ShellTest, WindowManagerCreatesOnceAndLogsItsThreeFailures) {
@@ -259,6 +328,39 @@ TEST_F(ShellTest, TapEffectOnlyOnEmptyBackground) {
   EXPECT_EQ(fx->rect()->sizeDelta(), (Vec2{60, 60}));
   seconds(0.5f);
   EXPECT_FALSE(fx->activeSelf()) << "the ripple plays once and disables itself";
+}
+
+// The store pages (the start window's two buttons, the rating prompt's and the
+// congratulation's yes): when the system cannot open one the player is told its
+// address; when it can, nothing shows.
+TEST_F(ShellTest, StorePagesGiveTheirAddressWhenTheSystemCannotOpenThem) {
+  boot();
+  UIRoot* ui = UIRoot::Instance();
+  struct Case {
+    const char* button;
+    std::string url;
+    bool opens;
+  } cases[] = {{"Like", AppConst::LikeUrl, true}, {"Like", AppConst::LikeUrl, false}, {"MoreGame", AppConst::MoreGameUrl, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.opens ? " opens" : " fails"));
+    setRecordedUrlsOpen(c.opens);
+    tap(std::string("UIRoot/WindowPanel/Window_Start/") + c.button);
+    frames(1);
+    EXPECT_EQ(openedUrls().back(), c.url);
+    EXPECT_EQ(ui->m_CWGo->activeSelf(), !c.opens);
+    if (c.opens) continue;
+    EXPECT_EQ(ui->m_CWContent->text(), "The page could not be opened. You can visit it at:\n" + c.url);
+    EXPECT_TRUE(ui->m_CWOkGo->activeSelf());
+    tap("UIRoot/ConfirmBox/Box/Ok/OkButton");
+    EXPECT_FALSE(ui->m_CWGo->activeSelf());
+  }
+  for (auto yes : {&UIRoot::AppraiseYesCallback, &UIRoot::CongratulationYesCallback}) {
+    (ui->*yes)();
+    frames(1);
+    EXPECT_TRUE(ui->m_CWGo->activeSelf());
+    EXPECT_EQ(ui->m_CWContent->text(), "The page could not be opened. You can visit it at:\n" + AppConst::LikeUrl);
+    tap("UIRoot/ConfirmBox/Box/Ok/OkButton");
+  }
 }
 
 TEST_F(ShellTest, ConfirmBoxFormsAndTheLeaveLevelDialog) {

@@ -186,10 +186,17 @@ class Level:
 
     def keypad(self, name, script, code, auto=False, fields=None, plate="Sprites/Common/keypad_panel",
                key="Sprites/Common/key", back="Sprites/Common/key_back", clear="Sprites/Common/key_clear",
-               ok="Sprites/Common/key_ok", labels="1234567890", display_color="#8ff07a", offset=(-60, 0)):
+               ok="Sprites/Common/key_ok", labels="1234567890", display_color="#8ff07a", offset=(-60, 0), solved=None):
         """The door-style keypad (480 x 640 plate): ten keys in a 3-3-3-1 grid, back, clear, and OK below.
-        script: the PMBase type (handlers bound as script.Btn_*); labels: the ten key labels, in grid order."""
+        script: the PMBase type (handlers bound as script.Btn_*); labels: the ten key labels, in grid order.
+        The display keeps what is typed on one line, its end in view, however long it grows.
+        solved: full-plate overlays shown once the code is accepted (PMBase.m_SolvedImages); by default
+        the status lamp lit green, and on the shared plate its padlock open. A level whose own art
+        should change too gives its images as `fields={"m_SolvedImages": [...]}`: they are added."""
         W, H = 480, 640
+        if solved is None:
+            solved = ["Sprites/Common/keypad_lamp_on"] + (["Sprites/Common/keypad_padlock_open"] if plate == "Sprites/Common/keypad_panel" else [])
+        looks = [node(f"Solved{i}", FULL, [self.img(sprite, HIDDEN)]) for i, sprite in enumerate(solved)]
         X, Y = [72, 192, 312], [134, 226, 318, 410]
         slots = [(X[i % 3], Y[i // 3]) for i in range(9)] + [(X[1], Y[3])]
         keys = []
@@ -200,12 +207,14 @@ class Level:
         for kname, sprite, x, y, call in [("Back", back, X[0], Y[3], "Btn_Back"), ("Clear", clear, X[2], Y[3], "Btn_Clear"),
                                           ("Ok", ok, X[1], 506, "Btn_Right")]:
             keys.append(node(kname, at(x, y, 96, 76, W, H), [self.img(sprite, ray=True)], events=[click(f"{script}.{call}")]))
-        display = node("Display", at(60, 36, 360, 76, W, H), [text("", 48, display_color, bold=True)])
+        display = node("Display", at(72, 36, 336, 76, W, H), [text("", 48, display_color, bold=True, keepEnd=True)])
+        extra = dict(fields or {})
         comp = {"type": script, "m_ClickTriggers": [f"{name}/Keypad/Key{d}" for d in labels],
-                "m_ContentText": f"{name}/Keypad/Display", "m_CorrectKeys": code, "m_IsAutoSuccess": auto}
-        comp.update(fields or {})
+                "m_ContentText": f"{name}/Keypad/Display", "m_CorrectKeys": code, "m_IsAutoSuccess": auto,
+                "m_SolvedImages": [f"{name}/Keypad/Solved{i}" for i in range(len(solved))] + list(extra.pop("m_SolvedImages", []))}
+        comp.update(extra)
         return node(name, FULL, [comp], [self.backdrop(), node("Keypad", {"pos": list(offset), "size": [W, H]},
-                                                              [self.img(plate, ray=True)], [display] + keys)], active=False)
+                                                              [self.img(plate, ray=True)], looks + [display] + keys)], active=False)
 
     def wheel(self, i, x, y, labels, call, start=0, space=30, size=(90, 130), drum="drum", glass="wheel_glass",
               W=520, H=340, font=44, color=INK):
@@ -266,6 +275,17 @@ class Level:
         path = os.path.join(self.root, "Prefabs", "Missions", self.name + ".json")
         write_json(path, marked)
         return path
+
+
+REJECT_RED = "#e0453a"
+
+
+def reject_mark(size=56, offset=(0, 0), color=REJECT_RED):
+    """The cross a typed answer shows while it is turned away (level::Reject / level::Retype find it by its
+    name "Wrong" among the input's children): a child of the input node, centred on its top-right corner
+    moved by `offset`, hidden until an answer is refused. It says "wrong" by its shape as well as its red."""
+    r = {"anchorMin": [1, 1], "anchorMax": [1, 1], "pos": list(offset), "size": [size, size]}
+    return node("Wrong", r, [text("\u2718", size - 12, color + "00", bold=True, raycastTarget=False)])
 
 
 def resolve_self(n, path):

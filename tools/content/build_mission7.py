@@ -2,10 +2,14 @@
 """Writes level 7's template, content/Prefabs/Missions/Mission7.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission7.md).
 Run from the repository root."""
-from authoring import CLEAR, FULL, HIDDEN, Level, at, click, node, text
+from authoring import CLEAR, FULL, HIDDEN, Level, at, click, node, reject_mark, text
 
 L = Level(7)
 WHITE = "#ffffff"
+LCD = "#8ff07a"
+# The electric box's three small dials: their centres and radius in the box close-up's card and in the television view.
+EBOX_DIALS = ([228, 298, 368], 378, 24)
+TV_DIALS = ([950, 994, 1038], 276, 15)
 
 
 def off_spot(name, r, call, arg=None):
@@ -13,11 +17,12 @@ def off_spot(name, r, call, arg=None):
     return node(name, r, [L.img(color=CLEAR, ray=False)], events=[click(call, arg)])
 
 
-def code_input(name, r, changed, color, size, placeholder=None, limit=0, shown=False):
+def code_input(name, r, changed, color, size, placeholder=None, limit=0, shown=False, mark=(0, 0)):
     """A one-line input over a box drawn by the art. Its text catches the taps that focus it;
-    hidden inputs (alpha 0, no taps) wait for a handler to show them."""
+    hidden inputs (alpha 0, no taps) wait for a handler to show them. mark: where its cross sits,
+    from the box's top-right corner."""
     alpha = "ff" if shown else "00"
-    parts = [node("Text", FULL, [text("", size, color + alpha, bold=True, raycastTarget=shown)])]
+    parts = [node("Text", FULL, [text("", size, color + alpha, bold=True, raycastTarget=shown)]), reject_mark(offset=mark)]
     field = {"type": "InputField", "textComponent": f"{name}/Text", "characterLimit": limit}
     if placeholder is not None:
         parts.append(node("Placeholder", FULL, [text(placeholder, size, "#dfe8ff00", bold=True)]))
@@ -31,6 +36,9 @@ def room():
         L.layer("Light", "room_light", visible=True),
         L.layer("AdClose", "room_ad_close"),
         L.layer("DoorOpen", "room_door_open"),
+        L.layer("AdOpen", "room_ad_open"),
+        node("AdSlide", at(372, 196, 96, 86), [L.img("slide_1", HIDDEN, False)]),
+        L.layer("TVOn", "room_tv_on"), L.layer("TVBroken", "room_tv_broken"),
         L.spot("LockSpot", at(264, 284, 76, 144), "Pop7_DoorLock.Open", target="DoorLockPop"),
         L.spot("MachineSpot", at(352, 158, 140, 394), "Pop7_AdMachine.Open", target="MachinePop"),
         L.spot("TVSpot", at(560, 282, 240, 336), "Panel7_Main2.Open", target="TVPanel"),
@@ -41,6 +49,18 @@ def room():
     ])
 
 
+def dial_pointers(prefix, dials, W=1280, H=720):
+    """The pointers of the electric box's small dials (hidden until the box opens), turned by the adjuster."""
+    xs, y, r = dials
+    return [node(f"{prefix}{i}", at(x - r, y - r, 2 * r, 2 * r, W, H), [L.img("dial_needle", HIDDEN, False)])
+            for i, x in enumerate(xs)]
+
+
+def lcd(name, r, size):
+    """A small display of the electric box: empty until the adjuster shows the television's code on it."""
+    return node(name, r, [text("", size, LCD, bold=True, raycastTarget=False)])
+
+
 def tv_panel():
     script = {"type": "Panel7_Main2", "m_IsDrakOpenClose": [True, True],
               "m_EBoxOpenImage": "TVPanel/EBoxOpen", "m_TVRopeImage": "TVPanel/Rope", "m_BroomImage": "TVPanel/Broom",
@@ -49,12 +69,13 @@ def tv_panel():
               "m_InputField": "TVPanel/TVInput", "m_InputText": "TVPanel/TVInput/Text",
               "m_PlaceHoderText": "TVPanel/TVInput/Placeholder", "m_Mission": ".", "m_SetRope": False, "m_AdjustE": False}
     return L.view("TVPanel", "tv_wall", script, [
-        L.layer("EBoxOpen", "tv_ebox_open"), L.layer("Rope", "tv_rope"),
+        L.layer("EBoxOpen", "tv_ebox_open"), *dial_pointers("EBoxDial", TV_DIALS),
+        lcd("EBoxDisplay", at(942, 212, 104, 26), 19), L.layer("Rope", "tv_rope"),
         L.spot("EBoxSpot", at(862, 92, 230, 256), "Pop7_Ebox.Open", target="EBoxPop"),
         L.spot("SocketSpot", at(896, 444, 180, 220), "Panel7_Socket.Open", target="SocketPanel"),
         L.layer("TVOn", "tv_on"),
         code_input("TVPanel/TVInput", at(402, 266, 228, 62), "Panel7_Main2.InputFieldValueChanged", WHITE, 46,
-                   placeholder="------", limit=6),
+                   placeholder="------", limit=6, mark=(-14, 2)),
         off_spot("TVOk", at(644, 262, 64, 70), "Panel7_Main2.Btn_PasswordOk"),
         L.pickup("Man", "tv_man", 364, 162, 350, 274, call="Panel7_Main2.Btn_BrokenTV", ray=False),
         L.layer("Broken", "tv_broken"),
@@ -76,14 +97,19 @@ def out_panel():
     return L.view("OutPanel", "outside", {"type": "PanelBase", "m_IsDrakOpenClose": [True, True]})
 
 
+# The small dials' pointers of the box close-up, then of the television view: pointer k turns with dial k % 3.
+DIAL_POINTERS = [f"EBoxPop/Card/Dial{i}" for i in range(3)] + [f"TVPanel/EBoxDial{i}" for i in range(3)]
+
+
 def ebox_pop():
     W, H = 600, 560
     script = {"type": "Pop7_Ebox", "m_EBoxCloseImage": "EBoxPop/Card/Closed", "m_EBoxOpenImage": "EBoxPop/Card/Open",
-              "m_PanelMain2": "TVPanel"}
+              "m_PanelMain2": "TVPanel", "m_DialImages": DIAL_POINTERS}
     return L.pop("EBoxPop", "ebox_pop", (W, H), script, [
         L.pickup("Closed", "ebox_closed", 158, 54, 284, 432, call="Pop7_Ebox.Btn_OpenEBox", visible=True, W=W, H=H),
         node("Open", at(92, 36, 350, 470, W, H), [L.img(L.crop("ebox_open", 92, 36, 350, 470), HIDDEN, False)],
              events=[click("Pop7_EAdjust.Open", target="AdjustPop")]),
+        *dial_pointers("Dial", EBOX_DIALS, W, H), lcd("Display", at(216, 214, 166, 44, W, H), 30),
     ])
 
 
@@ -92,8 +118,9 @@ def adjust_pop():
     xs = [160, 440, 720]
     script = {"type": "Pop7_EAdjust", "m_ItemTriggers": [f"AdjustPop/Card/Dial{i}" for i in range(3)],
               "m_ItemTexts": [f"AdjustPop/Card/Value{i}" for i in range(3)], "m_ValueText": "AdjustPop/Card/Display",
-              "m_PanelMain2": "TVPanel"}
-    parts = [node("Display", at(318, 60, 304, 64, W, H), [text("", 50, "#8ff07a", bold=True)])]
+              "m_PanelMain2": "TVPanel", "m_MirrorDials": DIAL_POINTERS,
+              "m_MirrorDisplays": ["EBoxPop/Card/Display", "TVPanel/EBoxDisplay"]}
+    parts = [node("Display", at(318, 60, 304, 64, W, H), [text("", 50, LCD, bold=True)])]
     for i, cx in enumerate(xs):
         parts.append(node(f"Value{i}", at(cx - 55, 160, 110, 60, W, H), [text("30", 38, "#8ff07a", bold=True)]))
         parts.append(node(f"Dial{i}", at(cx - 60, 280, 120, 120, W, H), [L.img("adjust_dial", ray=True)],
@@ -126,12 +153,14 @@ def machine_pop():
 def door_lock():
     W, H = 440, 300
     fields = {"m_OkImage": "DoorLockPop/NameCard/NameOk", "m_InputField": "DoorLockPop/NameCard/NameInput",
-              "m_NameText": "DoorLockPop/NameCard/NameInput/Text", "m_Mission": "."}
+              "m_NameText": "DoorLockPop/NameCard/NameInput/Text", "m_Mission": ".",
+              "m_NameDoneImage": "DoorLockPop/NameCard/NameDone"}
     pop = L.keypad("DoorLockPop", "Pop7_DoorLock", "4862", fields=fields, offset=(170, 0))
     name = node("NameCard", {"pos": [-330, 0], "size": [W, H]}, [L.img("name_card", ray=True)], [
         code_input("DoorLockPop/NameCard/NameInput", at(48, 174, 248, 72, W, H), "Pop7_DoorLock.ValueChange", "#000000", 44,
                    limit=8, shown=True),
         node("NameOk", at(318, 170, 100, 80, W, H), [L.img("name_ok", ray=True)], events=[click("Pop7_DoorLock.Btn_OkClick")]),
+        node("NameDone", FULL, [L.img("name_done", HIDDEN, False)]),
     ])
     pop["children"].append(name)
     return pop
@@ -142,6 +171,8 @@ def mission():
                   [(i % 2, f"M7_Chat0_{i + 1}") for i in range(5)])
     script = {"type": "Mission7", "m_LightImage": "Room/Light", "m_AdCloseImage": "Room/AdClose",
               "m_DoorOpenImage": "Room/DoorOpen", "m_DoorTrigger": "Room/DoorSpot", "m_PanelOut": "OutPanel",
+              "m_TVOnImage": "Room/TVOn", "m_TVBrokenImage": "Room/TVBroken",
+              "m_AdOpenImage": "Room/AdOpen", "m_AdSlideImage": "Room/AdSlide",
               "m_TipSprites": [L.sprite(f"tip_{i}") for i in (1, 2, 3, 4)],
               "m_CombiInfos": [], "m_SplitInfos": [], "m_BagPopInfos": [], "m_ChatDatas": [chat]}
     return L.mission(script, [room(), tv_panel(), socket_panel(), out_panel(), ebox_pop(), adjust_pop(), machine_pop(),

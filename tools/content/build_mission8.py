@@ -2,7 +2,7 @@
 """Writes level 8's template, content/Prefabs/Missions/Mission8.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission8.md).
 Run from the repository root."""
-from authoring import CLEAR, HIDDEN, Level, at, click, node, text
+from authoring import CLEAR, HIDDEN, Level, at, click, node, reject_mark, text
 
 L = Level(8)
 
@@ -19,7 +19,8 @@ def cropped(name, overlay, x, y, w, h, call, target=None, ray=False):
 def room():
     return L.view_node("Room", "room", [
         L.layer("SoilDug", "room_soil_dug"), L.layer("KeyTaken", "room_key_taken"),
-        L.layer("ShedOpen", "room_shed_open"),
+        L.layer("ShedOpen", "room_shed_open"), L.layer("ShedScreen", "room_shed_screen"),
+        L.layer("KeypadOk", "room_keypad_ok"),
         L.pickup("Shovel", "room_shovel", 336, 376, 60, 224, item=L.item("Shovel", "Normal", "item_shovel"), visible=True),
         # The bicycle's hotspot is the picture of the empty rack: it fades in over the bicycle once it is taken.
         cropped("Bicycle", "room_bike_gone", 580, 440, 290, 212, "Pop8_BicycleQRCode.Open", target="BikePop", ray=True),
@@ -32,8 +33,11 @@ def room():
 
 def shed_panel():
     script = {"type": "Panel8_Room", "m_IsDrakOpenClose": [True, True], "m_PhoneImage": "ShedPanel/Phone",
-              "m_PhoneSPrite": L.sprite("item_phone"), "m_Mission": "."}
+              "m_PhoneSPrite": L.sprite("item_phone"), "m_Mission": ".",
+              "m_DesktopImage": "ShedPanel/Desktop", "m_PhoneLockImage": "ShedPanel/PhoneLock"}
     return L.view("ShedPanel", "shed", script, [
+        # The computer's screen, as its close-up changes it.
+        L.layer("Desktop", "shed_desktop"), L.layer("PhoneLock", "shed_phone_lock"),
         L.spot("ComputerSpot", at(404, 200, 308, 276), "Pop8_Computer.Open", target="ComputerPop"),
         L.pickup("Phone", "shed_phone", 718, 370, 130, 76, call="Panel8_Room.Btn_GetPhone", visible=True),
     ])
@@ -55,7 +59,8 @@ def entry(name, x, y, w, h, shown, W, H):
     blanks = node("Placeholder", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                   [text(BLANKS, 34, BLANKS_INK if shown else BLANKS_INK + "00", bold=True, raycastTarget=False)])
     field = {"type": "InputField", "textComponent": f"{base}/Value", "placeholder": f"{base}/Placeholder", "characterLimit": 6}
-    return node(name, at(x, y, w, h, W, H), [field], [blanks, value], events=[{"on": "valueChanged", "call": "Pop8_Computer.TextChange"}])
+    return node(name, at(x, y, w, h, W, H), [field], [blanks, value, reject_mark()],
+                events=[{"on": "valueChanged", "call": "Pop8_Computer.TextChange"}])
 
 
 def computer_pop():
@@ -66,7 +71,7 @@ def computer_pop():
               "m_InputField2": f"{card}/PhoneInput", "m_InputField": f"{card}/LoginInput",
               "m_ValueText": f"{card}/LoginInput/Value", "m_PlaceHolderText": f"{card}/LoginInput/Placeholder",
               "m_ValueText2": f"{card}/PhoneInput/Value", "m_PlaceHolderText2": f"{card}/PhoneInput/Placeholder",
-              "m_BagPopPhone": "PhonePop"}
+              "m_BagPopPhone": "PhonePop", "m_PanelRoom": "ShedPanel"}
     return L.pop("ComputerPop", "computer_pop", (W, H), script, [
         # The login screen; the desktop covers it after the login.
         entry("LoginInput", 250, 248, 300, 56, True, W, H),
@@ -94,6 +99,7 @@ def mission():
               "m_SoilTrigger": "Room/SoilSpot", "m_SoilImage": "Room/SoilDug", "m_KeyImage": "Room/KeyTaken",
               "m_RoomImage": "Room/ShedOpen", "m_BicycleImage": "Room/Bicycle", "m_DoorImage": "Room/GateOpen",
               "m_KeySprite": L.sprite("item_key"), "m_PanelRoom": "ShedPanel",
+              "m_KeypadOkImage": "Room/KeypadOk", "m_ComputerScreenImage": "Room/ShedScreen",
               "m_TipSprites": [L.sprite(f"tip_{i}") for i in range(1, 5)],
               "m_CombiInfos": [], "m_SplitInfos": [],
               "m_BagPopInfos": [{"m_ItemName": "Phone", "m_BagPop": "PhonePop"}],

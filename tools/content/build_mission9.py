@@ -2,7 +2,7 @@
 """Writes level 9's template, content/Prefabs/Missions/Mission9.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission9.md).
 Run from the repository root."""
-from authoring import CLEAR, FULL, Level, at, node, text
+from authoring import CLEAR, FULL, Level, at, node, reject_mark, text
 
 L = Level(9)
 WHITE = "#ffffff"
@@ -10,7 +10,7 @@ WHITE = "#ffffff"
 
 def code_input(name, r, changed, size, placeholder=None, limit=0):
     """A one-line input over a dark box drawn by the art; its text catches the taps that focus it."""
-    parts = [node("Text", FULL, [text("", size, WHITE + "ff", bold=True, raycastTarget=True)])]
+    parts = [node("Text", FULL, [text("", size, WHITE + "ff", bold=True, raycastTarget=True)]), reject_mark()]
     field = {"type": "InputField", "textComponent": f"{name}/Text", "characterLimit": limit}
     if placeholder is not None:
         parts.append(node("Placeholder", FULL, [text(placeholder, size, "#dfe8ffcc", bold=True)]))
@@ -21,7 +21,12 @@ def code_input(name, r, changed, size, placeholder=None, limit=0):
 def room():
     return L.view_node("Room", "room", [
         L.layer("TableCake", "room_table_cake"), L.layer("TableCream", "room_table_cream"),
-        L.layer("TableCandle", "room_table_candle"),
+        L.layer("TableCandle", "room_table_candle"), L.layer("CakeReady", "room_cake_ready"),
+        # What the views changed, as the room draws it.
+        L.layer("FridgeOpen", "room_fridge_open"), L.layer("CreamGone", "room_cream_gone"),
+        L.layer("ReaderOk", "room_reader_ok"), L.layer("ScreenPay", "room_screen_pay"),
+        L.layer("ScreenPaid", "room_screen_paid"), L.layer("DrawerOpen", "room_drawer_open"),
+        L.layer("CardGone", "room_card_gone"), L.layer("ReceiptOut", "room_receipt"),
         L.spot("ReaderSpot", at(260, 284, 62, 100), "Pop9_DoorLock.Open", target="DoorLockPop"),
         L.spot("FridgeSpot", at(330, 150, 172, 414), "Panel9_Refrigerator.Open", target="FridgePanel"),
         L.spot("DeskSpot", at(790, 240, 340, 330), "Panel9_ComputerTable.Open", target="DeskPanel"),
@@ -73,8 +78,10 @@ def fridge_lock():
 
 def door_lock():
     W, H = 520, 480
-    script = {"type": "Pop9_DoorLock", "m_Trigger": "DoorLockPop/Card/Reader", "m_Mission": "."}
+    script = {"type": "Pop9_DoorLock", "m_Trigger": "DoorLockPop/Card/Reader", "m_Mission": ".",
+              "m_OkImage": "DoorLockPop/Card/ReaderOk"}
     return L.pop("DoorLockPop", "reader_pop", (W, H), script, [
+        L.layer("ReaderOk", "reader_ok"),
         L.spot("Reader", at(170, 60, 180, 360, W, H), "Pop9_DoorLock.Btn_FlashCard"),
     ])
 
@@ -99,10 +106,11 @@ def hint_strip():
     return L.compose("hint_strip", tiles, HINT_STEPS)
 
 
-# Badges of the strip's steps, in strip pixels: Wi-Fi (1-3), refrigerator, cream, cake and candle (4-6),
-# the table, the login and the receipt (7-9), the two combinations and the way out (10-12).
+# Badges of the strip's steps, in strip pixels, one per panel, reading left to right: Wi-Fi (1-3),
+# refrigerator, cream, cake and candle (4-6), the table, the login and the receipt (7-9), the two
+# combinations and the way out (10-12).
 HINT_STEPS = [(1, 17, 27), (2, 152, 27), (3, 262, 27), (4, 417, 27), (5, 517, 27), (6, 652, 27),
-              (7, 17, 252), (8, 267, 252), (9, 17, 352), (10, 417, 242), (11, 602, 242), (12, 417, 352)]
+              (7, 17, 252), (8, 162, 252), (9, 267, 252), (10, 417, 252), (11, 557, 252), (12, 677, 252)]
 
 
 def mission():
@@ -114,6 +122,11 @@ def mission():
               "m_DoorOpenImage": "Room/DoorOpen", "m_PhoneSprite": L.sprite("item_phone"),
               "m_CakeSprite": L.sprite("item_cake"), "m_CandleSprite": L.sprite("item_candle"),
               "m_FullCakeSprite": L.sprite("item_cake_full"), "m_GetCake": False, "PanelComputerTable": "DeskPanel",
+              "m_FridgeOpenImage": "Room/FridgeOpen", "m_CreamGoneImage": "Room/CreamGone",
+              "m_ReaderOkImage": "Room/ReaderOk", "m_ScreenPayImage": "Room/ScreenPay",
+              "m_ScreenPaidImage": "Room/ScreenPaid", "m_DrawerOpenImage": "Room/DrawerOpen",
+              "m_CardGoneImage": "Room/CardGone", "m_ReceiptOutImage": "Room/ReceiptOut",
+              "m_CakeReadyImage": "Room/CakeReady",
               "m_TipSprites": [hint_strip()] + [L.sprite(f"tip_{i}") for i in (1, 2, 3, 4)],
               "m_CombiInfos": [L.recipe("Paper", "Eraser", "CleanPaper", "Tip", "item_paper_clean", "big_paper_clean"),
                                L.recipe("Receipt", "Phone", "PayPhone", "Tip", "item_phone_pay", "big_phone_pay")],

@@ -24,6 +24,28 @@ def main_scene():
             ]},
         ],
     }
+    # The beat between a finished room and the next: over everything but the tap effect;
+    # its veil takes every tap (a tap skips it).
+    beat = {
+        "name": "EscapeBeat", "active": False, "rect": FULL,
+        "components": [{"type": "EscapeBeat", "m_Veil": "EscapeBeat/Veil", "m_Door": "EscapeBeat/Door/Leaf",
+                        "m_Title": "EscapeBeat/Ribbon/Title", "m_Curtain": "EscapeBeat/Curtain"}],
+        "children": [
+            {"name": "Veil", "rect": FULL, "components": [image(color="#1d1a1800")],
+             "events": [{"on": "click", "call": "EscapeBeat.Btn_Skip"}]},
+            {"name": "Glow", "rect": rect((0, 70), (520, 520)), "components": [image("Sprites/Escape/glow", ray=False)]},
+            {"name": "Door", "rect": rect((0, 70), (240, 330)), "children": [
+                {"name": "Light", "rect": rect((0, -10), (180, 290)), "components": [image("Sprites/Escape/light", ray=False)]},
+                # Hinged on its left edge: narrowing it about that pivot swings it open.
+                {"name": "Leaf", "rect": rect((-90, -10), (180, 290), pivot=(0, 0.5)), "components": [image("Sprites/Escape/door", ray=False)]},
+                {"name": "Frame", "rect": FULL, "components": [image("Sprites/Escape/frame", ray=False)]},
+            ]},
+            {"name": "Ribbon", "rect": rect((0, -190), (680, 130)), "components": [image("Sprites/Escape/ribbon", ray=False)], "children": [
+                {"name": "Title", "rect": rect((0, 8), (540, 84)), "components": [text("", 42, bold=True, wrap=False)]},
+            ]},
+            {"name": "Curtain", "rect": FULL, "components": [image(color="#00000000", ray=False)]},
+        ],
+    }
     ui = {
         "name": "UIRoot",
         "components": [
@@ -36,7 +58,7 @@ def main_scene():
              "m_MissionPanel": "MissionPanel", "m_CommonPanel": "CommonPanel", "m_WindowPanel": "WindowPanel", "m_TopPanel": "TopPanel",
              "m_CWGo": "ConfirmBox", "m_CWYNGo": "ConfirmBox/Box/YesNo", "m_CWOkGo": "ConfirmBox/Box/Ok",
              "m_PanelCloseGo": "Buttons/Back", "m_OtherCloseGo": "Buttons/PopClose", "m_HelpBtnGo": "Buttons/Help", "m_HomeBtnGo": "Buttons/Home",
-             "m_GraphicRaycast": "."},
+             "m_GraphicRaycast": ".", "m_EscapeBeat": "EscapeBeat"},
         ],
         "children": [
             {"name": "Backdrop", "rect": FULL, "components": [image(color="#1d1a18", ray=False)]},
@@ -53,6 +75,7 @@ def main_scene():
             ]},
             {"name": "WindowPanel", "rect": FULL},
             cw,
+            beat,
             {"name": "TopPanel", "rect": FULL, "children": [
                 # Outlines the open view's hotspots on a long press on the background or the space key.
                 {"name": "HotspotReveal", "rect": FULL, "components": [{"type": "HotspotReveal"}]},
@@ -86,6 +109,7 @@ def start_window():
         "name": "Window_Start", "rect": FULL,
         "components": [{"type": "Window_Start",
                         "m_MissionImage": "Cover", "m_StartImage": "StartGlow", "m_SoundBtnImage": "Sound", "m_LockImage": "Cover/Lock",
+                        "m_FinishedImage": "Cover/Finished",
                         "m_MissionIndexText": "Plate/Level", "m_MissionSprites": covers,
                         "m_ContinueGo": "Cover/Continue", "m_ContinueText": "Cover/Continue/Label",
                         "m_SoundBtnSprites": ["Sprites/Window_Start/sound_on", "Sprites/Window_Start/sound_off"]}],
@@ -99,6 +123,8 @@ def start_window():
                  "components": [image("Sprites/Window_Start/continue_tag", ray=False)], "children": [
                     {"name": "Label", "rect": rect((28, 3), (166, 48)), "components": [text("", 23, "#fffaf0", bold=True)]},
                 ]},
+                # Stamped on the top-right corner of a room already escaped.
+                {"name": "Finished", "rect": rect((262, 124), (132, 132)), "components": [image("Sprites/Window_Start/finished_stamp", color="#ffffff00", ray=False)]},
             ]},
             {"name": "Plate", "rect": rect((0, -205), (200, 64)), "components": [image("Sprites/Window_Start/label_plate", ray=False)], "children": [
                 {"name": "Level", "rect": FULL, "components": [text("Lv.1", 34, "#fff4dc", bold=True)]},

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Synthesises the game's three sounds as 16-bit PCM WAV files.
+"""Synthesises the game's four sounds as 16-bit PCM WAV files.
 
-    1_music.wav  a calm loop: pad chords, a bell melody, plucked arpeggios
-    2_click.wav  a short soft tap for buttons
-    3_chime.wav  three rising bell tones for picking something up
+    1_music.wav   a calm loop: pad chords, a bell melody, plucked arpeggios
+    2_click.wav   a short soft tap for buttons
+    3_chime.wav   three rising bell tones for picking something up
+    4_escape.wav  a bright rising arpeggio over a warm chord: a room escaped
 
-The file names sort in the order the game expects (music, click, chime).
+The file names sort in the order the game expects (music, click, chime, escape).
 Everything is computed from fixed tables and one seeded generator, so a run
 always writes the same bytes on the same machine. Python standard library only.
 
@@ -309,6 +310,27 @@ def make_chime(rng):
     return rate, normalise([s * e for s, e in zip(out, env)], -6.0)
 
 
+def make_escape(rng):
+    """A door swings open: a rising D major arpeggio of bells over a warm pad chord that
+    swells in under it and rings on, 1.4 s."""
+    rate = FX_RATE
+    total = 1.4
+    length = int(total * rate)
+    out = [0.0] * length
+    for name in ('D4', 'F#4', 'A4', 'D5'):
+        pad = pad_note(midi_hz(n(name)), rate, total, 0.09, 0.18, 0.7)
+        for i, v in enumerate(pad):
+            out[i] += v
+    tones = (('D5', 0.00, 0.55), ('F#5', 0.09, 0.6), ('A5', 0.18, 0.7), ('D6', 0.27, 0.85), ('F#6', 0.40, 0.55))
+    for name, at, vel in tones:
+        start = int(at * rate)
+        tone = bell(midi_hz(n(name)), rate, total - at, vel * (0.97 + 0.06 * rng.random()), 0.5)
+        for i, v in enumerate(tone[:length - start]):
+            out[start + i] += v
+    env = attack_release(length, rate, 0.001, 0.35)
+    return rate, normalise([v * e for v, e in zip(out, env)], -6.0)
+
+
 # ---------------------------------------------------------------- checks
 
 
@@ -331,7 +353,7 @@ def seam(samples):
 
 def report(folder):
     ok = True
-    for name in ('1_music.wav', '2_click.wav', '3_chime.wav'):
+    for name in ('1_music.wav', '2_click.wav', '3_chime.wav', '4_escape.wav'):
         rate, s = read_wav(os.path.join(folder, name))
         peak, rms = stats(s)
         print('%-12s %6d Hz %8.3f s  peak %6.2f dBFS  rms %6.2f dBFS  ends %+.4f / %+.4f'
@@ -356,7 +378,7 @@ def main():
         os.makedirs(out, exist_ok=True)
         rng = random.Random(SEED)
         for name, make in (('1_music.wav', make_music), ('2_click.wav', make_click),
-                           ('3_chime.wav', make_chime)):
+                           ('3_chime.wav', make_chime), ('4_escape.wav', make_escape)):
             rate, samples = make(rng)
             write_wav(os.path.join(out, name), rate, samples)
     return 0 if report(out) else 1

@@ -3,9 +3,11 @@
 #include "engine/core/registry.h"
 #include "game/mission/level_steps.h"
 
-// The cola in the machine's tray: the empty tray fades in over it.
+// The cola in the machine's tray, taken in the room or in the machine's
+// close-up: the room's empty tray fades in over it, the close-up's cola goes.
 void Mission10::Btn_GetCola() {
   level::ShowUntappable(m_ColaImage);
+  level::Hide(m_MachineColaImage);
   level::Give(this, "Cola", ItemType::BagPop, m_ColaSprite);
 }
 
@@ -23,6 +25,8 @@ const bool kRegistered = [] {
       LEVEL_REF(Mission10, m_DoorOpenImage)
       LEVEL_FIELD(Mission10, m_ColaSprite)
       LEVEL_REF(Mission10, m_PanelEnd)
+      LEVEL_FIELD(Mission10, m_DoorLockOkImage)
+      LEVEL_FIELD(Mission10, m_MachineColaImage)
       LEVEL_METHOD(Mission10, Btn_GetCola)
       LEVEL_METHOD(Mission10, Btn_DoorClick);
   return true;

@@ -22,6 +22,11 @@ class Mission10 : public MissionBase {
   eng::Image* m_DoorOpenImage = nullptr;
   eng::SpritePtr m_ColaSprite;
   PanelBase* m_PanelEnd = nullptr;
+  // The door keypad beside the door, as the room draws it: answered.
+  eng::Image* m_DoorLockOkImage = nullptr;
+  // The same cola as the vending machine's close-up shows it in its tray: a
+  // tap on it takes the cola too.
+  eng::Image* m_MachineColaImage = nullptr;
 
   void Btn_GetCola();
   void Btn_DoorClick();
@@ -33,15 +38,23 @@ class Panel10_End : public PanelBase {
   // The closing dialogue has been started. A room resumed with this view open
   // comes back with the dialogue where it was, so it must not start over.
   bool m_Ended = false;
+  // The view's button: it shows, and takes taps, once the closing dialogue ends.
+  eng::Image* m_GoImage = nullptr;
 
   void start() override;  // the first opening: bag away, buttons hidden, closing dialogue
   void Btn_GoNext();
+
+ private:
+  void ShowGo();
 };
 
 class Panel10_WaterPressure : public PanelBase {
  public:
   std::array<eng::RectTransform*, 4> m_SwitchTrans{};
   eng::Text* m_SwitchText = nullptr;
+  // The same board as the room draws it: its four switches and its display.
+  std::array<eng::RectTransform*, 4> m_MirrorSwitchTrans{};
+  eng::Text* m_MirrorText = nullptr;
 
   void Btn_SwitchClick(int index);
   // Each switch's state, 0 off or 1 on (automation reads it).
@@ -67,6 +80,15 @@ class Pop10_VendingMachine : public PopBase {
   eng::Image* m_CoinTrigger = nullptr;
   std::vector<eng::Image*> m_DirectionTriggers;
   Mission10* m_Mission = nullptr;
+  // The machine's screen: the coin it asks for; then one place per press of
+  // the sequence, an arrow for each press so far and a ring for each to come;
+  // and a cross over them while a wrong sequence is turned away, a tick once
+  // the right one is in.
+  eng::Image* m_CoinPromptImage = nullptr;
+  eng::Text* m_PressText = nullptr;
+  eng::Text* m_ResultText = nullptr;
+  // The tray's flap, open once the right sequence is in (the room's tray opens with it).
+  eng::Image* m_TrayOpenImage = nullptr;
 
   Pop10_VendingMachine();
   void Btn_SetCoin();
@@ -75,6 +97,7 @@ class Pop10_VendingMachine : public PopBase {
 
  private:
   static const bool kRegistered;  // registers the type, private state included
+  void ShowPresses();
   std::string m_myKey;
   std::string m_Key;
 };
@@ -90,5 +113,7 @@ class BagPop10_Cola : public BagPopBase {
  public:
   eng::Image* m_CapImage = nullptr;
   eng::Image* m_CapInsideImage = nullptr;
+  // The bottle's bag icon once the cap is off.
+  eng::SpritePtr m_OpenSprite;
   void Btn_OpenCap();
 };

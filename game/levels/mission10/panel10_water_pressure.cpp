@@ -18,14 +18,18 @@ void Panel10_WaterPressure::Btn_SwitchClick(int index) {
     float target = -180.0f * float(state);
     eng::ui::rotate(knob, target - knob->rotation(), 0.1f, eng::RotateMode::Relative);
   }
+  // The room's picture of the board lies behind this view: it takes the new
+  // position at once.
+  if (eng::RectTransform* copy = m_MirrorSwitchTrans[index]) copy->setRotation(-180.0f * float(state));
   int on = 0, sum = 0;
   for (size_t i = 0; i < m_Switchs.size(); ++i) {
     if (!m_Switchs[i]) continue;
     ++on;
     sum += m_SwitchKeys[i];
   }
-  if (!m_SwitchText) return;
-  m_SwitchText->setText(on == 2 || on == 4 ? std::to_string(sum) : std::string());
+  const std::string reading = on == 2 || on == 4 ? std::to_string(sum) : std::string();
+  if (m_SwitchText) m_SwitchText->setText(reading);
+  if (m_MirrorText) m_MirrorText->setText(reading);
 }
 
 const bool Panel10_WaterPressure::kRegistered = [] {
@@ -33,6 +37,8 @@ const bool Panel10_WaterPressure::kRegistered = [] {
       LEVEL_REF(Panel10_WaterPressure, m_SwitchTrans)
       LEVEL_REF(Panel10_WaterPressure, m_SwitchText)
       LEVEL_FIELD(Panel10_WaterPressure, m_Switchs)
+      LEVEL_FIELD(Panel10_WaterPressure, m_MirrorSwitchTrans)
+      LEVEL_FIELD(Panel10_WaterPressure, m_MirrorText)
       .readonly("m_SwitchsOn",
                 [](Panel10_WaterPressure* p) {
                   std::string s;

@@ -6,6 +6,7 @@ void Pop10_DoorLock::Success() {
   if (m_Mission) {
     level::Show(m_Mission->m_DoorOpenImage);
     level::SetTappable(m_Mission->m_DoorOpenTrigger, true);
+    level::Show(m_Mission->m_DoorLockOkImage);
   }
   m_IsOver = true;
 }

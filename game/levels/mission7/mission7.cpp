@@ -41,6 +41,10 @@ const bool kRegistered = [] {
       LEVEL_REF(Mission7, m_DoorOpenImage)
       LEVEL_REF(Mission7, m_DoorTrigger)
       LEVEL_REF(Mission7, m_PanelOut)
+      LEVEL_FIELD(Mission7, m_TVOnImage)
+      LEVEL_FIELD(Mission7, m_TVBrokenImage)
+      LEVEL_FIELD(Mission7, m_AdOpenImage)
+      LEVEL_FIELD(Mission7, m_AdSlideImage)
       .readonly("m_FlickerRunning", [](Mission7* m) { return m->Flicker() && m->Flicker()->isPlaying(); })
       LEVEL_METHOD(Mission7, Btn_OpenOut)
       LEVEL_METHOD(Mission7, Btn_DoorClick);

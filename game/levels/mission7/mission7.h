@@ -32,6 +32,14 @@ class Mission7 : public MissionBase {
   eng::Image* m_DoorOpenImage = nullptr;
   eng::Image* m_DoorTrigger = nullptr;
   PanelBase* m_PanelOut = nullptr;
+  // The television as the room sees it from behind: its light once it is on,
+  // the smoke and the shards once it is smashed.
+  eng::Image* m_TVOnImage = nullptr;
+  eng::Image* m_TVBrokenImage = nullptr;
+  // The display machine unlocked: its lit screen, and the slide shown on it,
+  // the one the machine's close-up shows.
+  eng::Image* m_AdOpenImage = nullptr;
+  eng::Image* m_AdSlideImage = nullptr;
 
   void start() override;      // starts the endless flicker
   void onDestroy() override;  // and ends it with the level
@@ -82,6 +90,9 @@ class Pop7_Ebox : public PopBase {
   eng::Image* m_EBoxCloseImage = nullptr;
   eng::Image* m_EBoxOpenImage = nullptr;
   Panel7_Main2* m_PanelMain2 = nullptr;
+  // The pointers of the box's small dials, in this close-up and in the
+  // television view: they show with the open box.
+  std::vector<eng::Image*> m_DialImages;
   void Btn_OpenEBox();
 };
 
@@ -91,6 +102,10 @@ class Pop7_EAdjust : public PopBase {
   std::array<eng::Text*, 3> m_ItemTexts{};
   eng::Text* m_ValueText = nullptr;
   Panel7_Main2* m_PanelMain2 = nullptr;
+  // The same dials and display as the electric box and the television view
+  // draw them: pointer k turns with dial k % 3, each display shows the code.
+  std::vector<eng::Image*> m_MirrorDials;
+  std::vector<eng::Text*> m_MirrorDisplays;
 
   void start() override;  // gathers the dials' placements
   void Btn_ItemClick(int index);
@@ -139,6 +154,9 @@ class Pop7_DoorLock : public PMBase {
   eng::InputField* m_InputField = nullptr;
   eng::Text* m_NameText = nullptr;
   Mission7* m_Mission = nullptr;
+  // The tick over the card once the name is accepted, so a name given before
+  // the PIN shows that it counted.
+  eng::Image* m_NameDoneImage = nullptr;
 
   void ValueChange();
   void Btn_OkClick();

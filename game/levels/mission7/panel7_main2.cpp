@@ -20,14 +20,15 @@ void Panel7_Main2::OpenTV() {
   }
   Extension::ShowText(m_InputText, true);
   level::SetTappable(m_TVOkTrigger, true);
+  if (m_Mission) level::Show(m_Mission->m_TVOnImage);
 }
 
-void Panel7_Main2::InputFieldValueChanged() { level::Tint(m_InputText, eng::Color(1, 1, 1, 1)); }
+void Panel7_Main2::InputFieldValueChanged() { level::Retype(m_InputField, m_InputText, eng::Color::white()); }
 
 void Panel7_Main2::Btn_PasswordOk() {
   if (!m_InputField) return;
   if (m_InputField->text() != mission7::kTVCode) {
-    level::Tint(m_InputText, mission7::kWrong);
+    level::Reject(m_InputField, m_InputText, mission7::kWrong);
     return;
   }
   m_InputField->blur();
@@ -44,6 +45,9 @@ void Panel7_Main2::Btn_BrokenTV() {
   level::Consume(m_Mission);
   level::Hide(m_TVManImage);
   level::Show(m_TVBrokenImage);
+  if (!m_Mission) return;
+  level::Hide(m_Mission->m_TVOnImage);
+  level::Show(m_Mission->m_TVBrokenImage);
 }
 
 namespace {

@@ -19,12 +19,12 @@ void Pop7_AdMachine::Btn_SetDisk() {
   level::SetTappable(m_OkTrigger, true);
 }
 
-void Pop7_AdMachine::InputFieldValueChanged() { level::Tint(m_InputText, eng::Color(1, 1, 1, 1)); }
+void Pop7_AdMachine::InputFieldValueChanged() { level::Retype(m_InputField, m_InputText, eng::Color::white()); }
 
 void Pop7_AdMachine::Btn_PasswordOk() {
   if (!m_InputField) return;
   if (m_InputField->text() != m_Key) {
-    level::Tint(m_InputText, mission7::kWrong);
+    level::Reject(m_InputField, m_InputText, mission7::kWrong);
     return;
   }
   m_InputField->blur();
@@ -35,6 +35,12 @@ void Pop7_AdMachine::Btn_PasswordOk() {
   level::SetTappable(m_PreTrigger, true);
   level::SetTappable(m_NextTrigger, true);
   level::SetTappable(m_OkTrigger, false);
+  if (!m_Mission) return;
+  // The room's machine stops asking for the code and shows the slide too.
+  level::Hide(m_Mission->m_AdCloseImage);
+  level::Show(m_Mission->m_AdOpenImage);
+  if (m_Mission->m_AdSlideImage && !m_AdSprites.empty()) m_Mission->m_AdSlideImage->setSprite(m_AdSprites[m_nowIndex]);
+  level::Show(m_Mission->m_AdSlideImage);
 }
 
 // Previous (-1) and next (+1) wrap round both ways; the picture dips to black
@@ -47,9 +53,12 @@ void Pop7_AdMachine::Btn_NextOrPre(int value) {
   eng::Image* screen = m_OpenImage;
   eng::SpritePtr next = m_AdSprites[m_nowIndex];
   eng::Color dark(0, 0, 0, screen->alpha());
-  eng::ui::color(screen, dark, 0.15f)->onComplete([screen, next] {
-    // The tween only calls back while its target lives.
+  eng::Weak<eng::Image> room = m_Mission ? m_Mission->m_AdSlideImage : nullptr;
+  eng::ui::color(screen, dark, 0.15f)->onComplete([screen, next, room] {
+    // The tween only calls back while its target lives; the room's copy of
+    // the screen changes slide with it.
     screen->setSprite(next);
+    if (eng::Image* copy = room.get()) copy->setSprite(next);
     eng::ui::color(screen, eng::Color(1, 1, 1, screen->alpha()), 0.15f);
   });
 }

@@ -6,15 +6,16 @@
 // resident's name in the name box (confirmed with its own OK). The second one
 // opens the door.
 
-void Pop7_DoorLock::ValueChange() { level::Tint(m_NameText, eng::Color(0, 0, 0, 1)); }
+void Pop7_DoorLock::ValueChange() { level::Retype(m_InputField, m_NameText, eng::Color(0, 0, 0, 1)); }
 
 void Pop7_DoorLock::Btn_OkClick() {
   if (!m_InputField) return;
   if (level::Lower(m_InputField->text()) != mission7::kDoorName) {
-    level::Tint(m_NameText, mission7::kWrong);
+    level::Reject(m_InputField, m_NameText, mission7::kWrong);
     return;
   }
   m_InputField->blur();
+  level::Show(m_NameDoneImage);
   if (m_PinOk) {
     level::SetTappable(m_OkImage, false);
     OpenDoor();
@@ -50,6 +51,7 @@ const bool Pop7_DoorLock::kRegistered = [] {
       LEVEL_REF(Pop7_DoorLock, m_Mission)
       LEVEL_FIELD(Pop7_DoorLock, m_PinOk)
       LEVEL_FIELD(Pop7_DoorLock, m_NameOk)
+      LEVEL_FIELD(Pop7_DoorLock, m_NameDoneImage)
       LEVEL_METHOD(Pop7_DoorLock, ValueChange)
       LEVEL_METHOD(Pop7_DoorLock, Btn_OkClick);
   return true;

@@ -27,9 +27,15 @@ void Pop7_EAdjust::Btn_ItemClick(int index) {
     eng::ui::complete(dial);
     eng::ui::rotate(dial, -90.0f, 0.1f, eng::RotateMode::Relative);
   }
+  // The box's own small dials lie behind this close-up: they take the new
+  // position at once.
+  for (size_t k = index; k < m_MirrorDials.size(); k += m_myKey.size())
+    if (m_MirrorDials[k]) m_MirrorDials[k]->gameObject()->rect()->setRotation(-90.0f * float(position));
   if (Total() != m_key) return;
   for (eng::Image* trigger : m_ItemTriggers) level::SetTappable(trigger, false);
   if (m_ValueText) m_ValueText->setText(mission7::kTVCode);
+  for (eng::Text* display : m_MirrorDisplays)
+    if (display) display->setText(mission7::kTVCode);
   if (!m_PanelMain2) return;
   m_PanelMain2->m_AdjustE = true;
   m_PanelMain2->OpenTV();
@@ -42,6 +48,8 @@ const bool Pop7_EAdjust::kRegistered = [] {
       LEVEL_REF(Pop7_EAdjust, m_ValueText)
       LEVEL_REF(Pop7_EAdjust, m_PanelMain2)
       LEVEL_FIELD(Pop7_EAdjust, m_myKey)
+      LEVEL_FIELD(Pop7_EAdjust, m_MirrorDials)
+      LEVEL_FIELD(Pop7_EAdjust, m_MirrorDisplays)
       .readonly("m_Total", [](Pop7_EAdjust* p) { return p->Total(); })
       LEVEL_METHOD(Pop7_EAdjust, Btn_ItemClick);
   return true;

@@ -7,6 +7,7 @@ void Pop7_Ebox::Btn_OpenEBox() {
   level::SetTappable(m_EBoxCloseImage, false);
   level::ShowTappable(m_EBoxOpenImage);
   if (m_PanelMain2) level::Show(m_PanelMain2->m_EBoxOpenImage);
+  for (eng::Image* pointer : m_DialImages) level::Show(pointer);
 }
 
 namespace {
@@ -15,6 +16,7 @@ const bool kRegistered = [] {
       LEVEL_REF(Pop7_Ebox, m_EBoxCloseImage)
       LEVEL_REF(Pop7_Ebox, m_EBoxOpenImage)
       LEVEL_REF(Pop7_Ebox, m_PanelMain2)
+      LEVEL_FIELD(Pop7_Ebox, m_DialImages)
       LEVEL_METHOD(Pop7_Ebox, Btn_OpenEBox);
   return true;
 }();

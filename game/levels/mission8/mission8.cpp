@@ -49,6 +49,8 @@ const bool Mission8::kRegistered = [] {
       LEVEL_REF(Mission8, m_PanelRoom)
       LEVEL_FIELD(Mission8, m_ShovelSoil)
       LEVEL_FIELD(Mission8, m_OpenRoom)
+      LEVEL_FIELD(Mission8, m_KeypadOkImage)
+      LEVEL_FIELD(Mission8, m_ComputerScreenImage)
       LEVEL_METHOD(Mission8, Btn_ShovelSoil)
       LEVEL_METHOD(Mission8, Btn_OpenRoom)
       LEVEL_METHOD(Mission8, Btn_OpenDoor);

@@ -19,6 +19,10 @@ class Mission8 : public MissionBase {
   eng::Image* m_DoorImage = nullptr;
   eng::SpritePtr m_KeySprite;
   PanelBase* m_PanelRoom = nullptr;
+  // The gate keypad by the gate, as the courtyard draws it: answered.
+  eng::Image* m_KeypadOkImage = nullptr;
+  // The shed computer's screen as glimpsed through the open door: past the login.
+  eng::Image* m_ComputerScreenImage = nullptr;
   void Btn_ShovelSoil();
   void Btn_OpenRoom();
   void Btn_OpenDoor();
@@ -36,6 +40,10 @@ class Panel8_Room : public PanelBase {
   eng::Image* m_PhoneImage = nullptr;
   eng::SpritePtr m_PhoneSPrite;
   Mission8* m_Mission = nullptr;
+  // The computer on the workbench as this view draws it: the desktop after
+  // the login, and over it the phone-unlock window until the phone's code.
+  eng::Image* m_DesktopImage = nullptr;
+  eng::Image* m_PhoneLockImage = nullptr;
   void Btn_GetPhone();
 };
 
@@ -65,6 +73,8 @@ class Pop8_Computer : public PopBase {
   eng::Text* m_ValueText2 = nullptr;
   eng::Text* m_PlaceHolderText2 = nullptr;
   BagPop8_Phone* m_BagPopPhone = nullptr;
+  // The shed view behind this close-up, which draws the same screen.
+  Panel8_Room* m_PanelRoom = nullptr;
   void TextChange();
   void Btn_PasswordEnter();
   void Btn_PasswordEnter2();

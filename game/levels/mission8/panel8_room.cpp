@@ -13,6 +13,8 @@ const bool kRegistered = [] {
       LEVEL_REF(Panel8_Room, m_PhoneImage)
       LEVEL_FIELD(Panel8_Room, m_PhoneSPrite)
       LEVEL_REF(Panel8_Room, m_Mission)
+      LEVEL_FIELD(Panel8_Room, m_DesktopImage)
+      LEVEL_FIELD(Panel8_Room, m_PhoneLockImage)
       LEVEL_METHOD(Panel8_Room, Btn_GetPhone);
   return true;
 }();

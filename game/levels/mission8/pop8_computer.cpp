@@ -15,13 +15,13 @@ const char* const kPhoneCode = "317582";
 }  // namespace
 
 void Pop8_Computer::TextChange() {
-  level::Tint(m_ValueText, eng::Color::white());
-  level::Tint(m_ValueText2, eng::Color::white());
+  level::Retype(m_InputField, m_ValueText, eng::Color::white());
+  level::Retype(m_InputField2, m_ValueText2, eng::Color::white());
 }
 
 void Pop8_Computer::Btn_PasswordEnter() {
   if (!m_InputField || level::Lower(m_InputField->text()) != kLoginWord) {
-    level::Tint(m_ValueText, {1, 0, 0, 1});
+    level::Reject(m_InputField, m_ValueText, {1, 0, 0, 1});
     return;
   }
   level::SetTappable(m_OkTrigger, false);
@@ -31,11 +31,16 @@ void Pop8_Computer::Btn_PasswordEnter() {
   Extension::ShowText(m_PlaceHolderText2);
   Extension::ShowImage(m_OpenImage);
   Extension::ShowImage(m_PhoneLockImage);
+  if (m_PanelRoom) {
+    level::Show(m_PanelRoom->m_DesktopImage);
+    level::Show(m_PanelRoom->m_PhoneLockImage);
+    if (m_PanelRoom->m_Mission) level::Show(m_PanelRoom->m_Mission->m_ComputerScreenImage);
+  }
 }
 
 void Pop8_Computer::Btn_PasswordEnter2() {
   if (!m_InputField2 || m_InputField2->text() != kPhoneCode) {
-    level::Tint(m_ValueText2, {1, 0, 0, 1});
+    level::Reject(m_InputField2, m_ValueText2, {1, 0, 0, 1});
     return;
   }
   Extension::HideText(m_ValueText2, false);
@@ -44,6 +49,7 @@ void Pop8_Computer::Btn_PasswordEnter2() {
   // The phone's note is there at once the next time it is opened.
   if (m_BagPopPhone) Extension::Visiable(m_BagPopPhone->m_TipImage);
   Extension::HideImage(m_PhoneLockImage);
+  if (m_PanelRoom) Extension::HideImage(m_PanelRoom->m_PhoneLockImage);
 }
 
 namespace {
@@ -60,6 +66,7 @@ const bool kRegistered = [] {
       LEVEL_REF(Pop8_Computer, m_ValueText2)
       LEVEL_REF(Pop8_Computer, m_PlaceHolderText2)
       LEVEL_REF(Pop8_Computer, m_BagPopPhone)
+      LEVEL_FIELD(Pop8_Computer, m_PanelRoom)
       LEVEL_METHOD(Pop8_Computer, TextChange)
       LEVEL_METHOD(Pop8_Computer, Btn_PasswordEnter)
       LEVEL_METHOD(Pop8_Computer, Btn_PasswordEnter2);

@@ -4,7 +4,9 @@
 
 void Pop8_DoorLock::Success() {
   m_IsOver = true;
-  if (m_Mission) level::ShowTappable(m_Mission->m_DoorImage);
+  if (!m_Mission) return;
+  level::ShowTappable(m_Mission->m_DoorImage);
+  level::Show(m_Mission->m_KeypadOkImage);
 }
 
 namespace {

@@ -5,14 +5,14 @@
 #include "game/mission/level_steps.h"
 #include "game/ui/extension.h"
 
-void BagPop9_Phone::Password() { level::Tint(m_ValueText, mission9::kWhite); }
+void BagPop9_Phone::Password() { level::Retype(m_InputField, m_ValueText, mission9::kWhite); }
 
 // The Wi-Fi code: the prompt fades away, the connected picture fades in, and
 // from now on the phone is an ingredient in the bag instead of a close-up.
 void BagPop9_Phone::Btn_PasswordOk() {
   if (!m_InputField) return;
   if (m_InputField->text() != mission9::kWifiCode) {
-    level::Tint(m_ValueText, mission9::kWrong);
+    level::Reject(m_InputField, m_ValueText, mission9::kWrong);
     return;
   }
   m_InputField->blur();

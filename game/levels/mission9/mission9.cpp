@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/registry.h"
+#include "engine/ui/ui_tween.h"
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
 #include "game/mission/level_steps.h"
@@ -52,6 +53,12 @@ void Mission9::Btn_SetCake() {
     level::Consume(this);
     level::Show(m_TableCandleImage);
     m_SetCandle = true;
+    // The finished cake asks to be taken: it glows and sparkles, on and off,
+    // until the next tap on the table hands it over.
+    if (m_CakeReadyImage) {
+      eng::ui::complete(m_CakeReadyImage);
+      eng::ui::fade(m_CakeReadyImage, 1, 0.7f)->setLoops(-1, eng::LoopType::Yoyo);
+    }
     return;
   }
   level::Give(this, "Cake", ItemType::Normal, m_FullCakeSprite);
@@ -59,8 +66,10 @@ void Mission9::Btn_SetCake() {
   level::Hide(m_TableCakeImage);
   level::Hide(m_TableCreamImage);
   level::Hide(m_TableCandleImage);
+  if (m_CakeReadyImage) eng::ui::kill(m_CakeReadyImage);
+  level::Hide(m_CakeReadyImage);
   m_GetCake = true;
-  if (PanelComputerTable && PanelComputerTable->m_PasswordOk) level::ShowTappable(PanelComputerTable->m_ReceiptImage);
+  if (PanelComputerTable && PanelComputerTable->m_PasswordOk) PanelComputerTable->PrintReceipt();
 }
 
 void Mission9::Btn_DoorClick() { level::Finish(); }
@@ -83,6 +92,15 @@ const bool Mission9::kRegistered = [] {
       LEVEL_FIELD(Mission9, m_SetCandle)
       LEVEL_FIELD(Mission9, m_GetCake)
       LEVEL_REF(Mission9, PanelComputerTable)
+      LEVEL_FIELD(Mission9, m_FridgeOpenImage)
+      LEVEL_FIELD(Mission9, m_CreamGoneImage)
+      LEVEL_FIELD(Mission9, m_ReaderOkImage)
+      LEVEL_FIELD(Mission9, m_ScreenPayImage)
+      LEVEL_FIELD(Mission9, m_ScreenPaidImage)
+      LEVEL_FIELD(Mission9, m_DrawerOpenImage)
+      LEVEL_FIELD(Mission9, m_CardGoneImage)
+      LEVEL_FIELD(Mission9, m_ReceiptOutImage)
+      LEVEL_FIELD(Mission9, m_CakeReadyImage)
       LEVEL_METHOD(Mission9, Btn_GetCake)
       LEVEL_METHOD(Mission9, Btn_GetCandle)
       LEVEL_METHOD(Mission9, Btn_SetCake)

@@ -40,6 +40,20 @@ class Mission9 : public MissionBase {
   eng::SpritePtr m_FullCakeSprite;
   bool m_GetCake = false;
   Panel9_ComputerTable* PanelComputerTable = nullptr;
+  // The room's own pictures of what was done in the views: the refrigerator
+  // open and its cream taken, the card reader answered, and on the computer
+  // desk the screen asking to pay and then paid, the drawer open and emptied,
+  // the receipt standing out of the printer.
+  eng::Image* m_FridgeOpenImage = nullptr;
+  eng::Image* m_CreamGoneImage = nullptr;
+  eng::Image* m_ReaderOkImage = nullptr;
+  eng::Image* m_ScreenPayImage = nullptr;
+  eng::Image* m_ScreenPaidImage = nullptr;
+  eng::Image* m_DrawerOpenImage = nullptr;
+  eng::Image* m_CardGoneImage = nullptr;
+  eng::Image* m_ReceiptOutImage = nullptr;
+  // Glows and sparkles round the finished cake until it is taken.
+  eng::Image* m_CakeReadyImage = nullptr;
 
   void Open() override;
   void Btn_GetCake();
@@ -85,6 +99,8 @@ class Panel9_ComputerTable : public PanelBase {
   void Btn_GetReceipt();
   void Btn_Enter();
   void Btn_GetCard();
+  // The receipt comes out of the printer, here and in the room.
+  void PrintReceipt();
 };
 
 class Panel9_Refrigerator : public PanelBase {
@@ -102,6 +118,8 @@ class Pop9_DoorLock : public PopBase {
  public:
   eng::Image* m_Trigger = nullptr;
   Mission9* m_Mission = nullptr;
+  // The reader's light, green with a tick once the card went through.
+  eng::Image* m_OkImage = nullptr;
 
   void Btn_FlashCard();
 };

@@ -2,7 +2,7 @@
 #include "game/levels/mission9/mission9.h"
 #include "game/mission/level_steps.h"
 
-void Panel9_ComputerTable::Password() { level::Tint(m_ValueText, mission9::kWhite); }
+void Panel9_ComputerTable::Password() { level::Retype(m_InputField, m_ValueText, mission9::kWhite); }
 
 void Panel9_ComputerTable::Btn_GetPaper() {
   level::Hide(m_PaperImage);
@@ -16,6 +16,7 @@ void Panel9_ComputerTable::Btn_GetEraser() {
 
 void Panel9_ComputerTable::Btn_GetReceipt() {
   level::Hide(m_ReceiptImage);
+  if (m_Mission) level::Hide(m_Mission->m_ReceiptOutImage);
   level::Give(m_Mission, "Receipt", ItemType::Combi, m_ReceiptSprite, m_ReceiptSpriteBig);
 }
 
@@ -26,17 +27,19 @@ void Panel9_ComputerTable::Btn_Enter() {
   if (!m_InputField) return;
   if (!m_PasswordOk) {
     if (level::Lower(m_InputField->text()) != mission9::kLoginWord) {
-      level::Tint(m_ValueText, mission9::kWrong);
+      level::Reject(m_InputField, m_ValueText, mission9::kWrong);
       return;
     }
     m_PasswordOk = true;
     m_InputField->setText("");
     if (m_ComputerText) m_ComputerText->setText("Pay");
-    if (m_Mission && m_Mission->m_GetCake) level::ShowTappable(m_ReceiptImage);
+    if (!m_Mission) return;
+    level::Show(m_Mission->m_ScreenPayImage);
+    if (m_Mission->m_GetCake) PrintReceipt();
     return;
   }
   if (m_InputField->text() != mission9::kPayCode) {
-    level::Tint(m_ValueText, mission9::kWrong);
+    level::Reject(m_InputField, m_ValueText, mission9::kWrong);
     return;
   }
   m_InputField->blur();
@@ -46,10 +49,19 @@ void Panel9_ComputerTable::Btn_Enter() {
   level::SetTappable(m_ValueText, false);
   level::SetTappable(m_EnterTrigger, false);
   m_InputField->setText("");
+  if (!m_Mission) return;
+  level::Show(m_Mission->m_ScreenPaidImage);
+  level::Show(m_Mission->m_DrawerOpenImage);
+}
+
+void Panel9_ComputerTable::PrintReceipt() {
+  level::ShowTappable(m_ReceiptImage);
+  if (m_Mission) level::Show(m_Mission->m_ReceiptOutImage);
 }
 
 void Panel9_ComputerTable::Btn_GetCard() {
   level::Hide(m_TableCardImage);
+  if (m_Mission) level::Show(m_Mission->m_CardGoneImage);
   level::Give(m_Mission, "Card", ItemType::Normal, m_CardSprite);
 }
 

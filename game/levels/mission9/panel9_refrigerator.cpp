@@ -6,6 +6,7 @@
 void Panel9_Refrigerator::Btn_GetCream() {
   level::Give(m_Mission, "Cream", ItemType::Normal, m_CreamSprite);
   level::ShowUntappable(m_CreamImage);
+  if (m_Mission) level::Show(m_Mission->m_CreamGoneImage);
 }
 
 namespace {

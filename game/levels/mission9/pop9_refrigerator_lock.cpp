@@ -8,6 +8,7 @@ void Pop9_RefrigeratorLock::Success() {
     level::Show(m_PanelRefrigerator->m_RefrigeratorOpenImage);
     level::SetTappable(m_PanelRefrigerator->m_LockTrigger, false);
     level::SetTappable(m_PanelRefrigerator->m_CreamImage, true);
+    if (m_PanelRefrigerator->m_Mission) level::Show(m_PanelRefrigerator->m_Mission->m_FridgeOpenImage);
   }
   m_IsOver = true;
 }
