@@ -242,6 +242,10 @@ void RoomSnapshot::Init() {
   MissionName m;
   if (!doc.contains("mission") || !doc["mission"].is_string() || !enumFromName(doc["mission"].get<std::string>(), m))
     return ignore("it names no level");
+  // The room of a level not yet finished when it was saved, whose level is
+  // finished now, was left through its exit: the run ended after the progress
+  // was stored and before the room was let go.
+  if (IsMissionFinished(m) && doc.value("finished", json()) != true) return ignore("its level was finished after it was saved");
   m_LastWritten = r.bytes;
   m_Saved = std::move(doc);
 }
@@ -330,6 +334,7 @@ json RoomSnapshot::Capture(MissionBase* level) {
   doc["format"] = kFormat;
   doc["mission"] = enumName(level->m_MissionName());
   doc["template"] = m_TemplateHash;
+  doc["finished"] = IsMissionFinished(level->m_MissionName());  // a level played again
   json objects = json::object();
   walk(root, "", [&](GameObject* g, const std::string& path) {
     auto b = m_Baseline.find(path);

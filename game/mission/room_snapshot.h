@@ -16,9 +16,9 @@
 // back runs no level handler: it only sets state.
 //
 // A file that cannot be read, is not a snapshot of this format, was taken from
-// another version of the level's template, or names an object, component or
-// field the level does not have is ignored with one log line; the level then
-// starts fresh.
+// another version of the level's template, names an object, component or field
+// the level does not have, or holds a room of a level that was finished after
+// it was taken is ignored with one log line; the level then starts fresh.
 #pragma once
 #include <nlohmann/json.hpp>
 #include <optional>

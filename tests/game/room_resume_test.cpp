@@ -74,6 +74,16 @@ class RoomResumeTest : public GameTest {
     seconds(1.5f);
     tap("UIRoot/MissionPanel/Mission1/TablePanel/DrawerSpot");
   }
+  // Level 1 opened from the start window, the door's keypad open and its code
+  // typed and confirmed (the check mark has just begun).
+  void enterDoorCode() {
+    start();
+    tapStart();
+    skipDialogue();
+    tap("UIRoot/MissionPanel/Mission1/Room/DoorSpot");
+    seconds(0.5f);
+    for (const char* k : {"Key5", "Key2", "Key8", "Key3", "Ok"}) tap(std::string("UIRoot/MissionPanel/Mission1/DoorLockPop/Keypad/") + k);
+  }
   // Level 1 with the table open and the hammer taken, saved.
   std::string savedRoom() {
     openDrawer();
@@ -114,12 +124,7 @@ TEST_F(RoomResumeTest, ChangesReachTheFileAfterAPauseAndComeBackAfterARestart) {
 // The keypad's success waits for its check mark; quitting in between finishes it
 // once, and the restart brings the open door back without running it again.
 TEST_F(RoomResumeTest, AQuitMidSuccessSavesTheSuccessOnceAndTheResumeRunsNothing) {
-  start();
-  tapStart();
-  skipDialogue();
-  tap("UIRoot/MissionPanel/Mission1/Room/DoorSpot");
-  seconds(0.5f);
-  for (const char* k : {"Key5", "Key2", "Key8", "Key3", "Ok"}) tap(std::string("UIRoot/MissionPanel/Mission1/DoorLockPop/Keypad/") + k);
+  enterDoorCode();
   frames(2);
   auto* m = dynamic_cast<Mission1*>(MissionManager::Instance()->m_MissionNow());
   ASSERT_FALSE(m->m_IsOpenDoor);
@@ -136,6 +141,48 @@ TEST_F(RoomResumeTest, AQuitMidSuccessSavesTheSuccessOnceAndTheResumeRunsNothing
   EXPECT_FALSE(level("DoorLockPop")->activeSelf());
   EXPECT_TRUE(UIRoot::Instance()->m_PopCloseStacks.empty());
   EXPECT_FALSE(UIRoot::Instance()->m_OtherCloseGo->activeSelf());
+}
+
+// The level is finished at the exit tap, before its escape beat has played: a
+// kill or a quit during the beat must not bring the finished room back. A room
+// that outlived its finished level (the run ended between the progress and the
+// removal) is ignored; one saved while a finished level was played again is not.
+TEST_F(RoomResumeTest, AFinishedRoomIsNeverResumed) {
+  enterDoorCode();
+  seconds(2);
+  ASSERT_TRUE(dynamic_cast<Mission1*>(MissionManager::Instance()->m_MissionNow())->m_IsOpenDoor);
+  const std::string before = read(room());
+  ASSERT_NE(before.find("\"finished\":false"), std::string::npos) << before;
+
+  tap("UIRoot/MissionPanel/Mission1/Room/DoorSpot");
+  frames(20);
+  ASSERT_TRUE(UIRoot::Instance()->EscapePlaying());
+  EXPECT_FALSE(fs::exists(room()));
+  RoomSnapshot::Instance()->SaveNow(true);  // as a quit during the beat would
+  EXPECT_FALSE(fs::exists(room()));
+  shutdown();  // killed mid-beat
+
+  start();
+  EXPECT_FALSE(continueCue());
+  EXPECT_EQ(obj("UIRoot/WindowPanel/Window_Start/Plate/Level")->getComponent<eng::Text>()->text(), "Lv.2");
+  shutdown();
+
+  struct Case {
+    const char* name;
+    bool finished;
+    bool offered;
+  };
+  for (const Case& c : {Case{"saved before the exit", false, false}, Case{"saved while the level was played again", true, true}}) {
+    SCOPED_TRACE(c.name);
+    auto doc = nlohmann::json::parse(before);
+    doc["finished"] = c.finished;
+    write(room(), doc.dump());
+    logged.clear();
+    start();
+    EXPECT_EQ(continueCue(), c.offered);
+    EXPECT_EQ(ignoredLines(), c.offered ? 0 : 1);
+    shutdown();
+  }
 }
 
 TEST_F(RoomResumeTest, LeavingThroughHomeOrErasingProgressLetsTheRoomGo) {

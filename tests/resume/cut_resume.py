@@ -21,6 +21,11 @@ and the cut is skipped. A cut is also
 skipped when the rest would start by checking a log line, an opened address, an
 analytics event or a video that the killed process produced.
 
+The exit (the action after which the walkthrough checks the "mission_finished"
+event) is also cut in the middle of its escape beat: the level is finished at
+the tap, so the restart must find no saved room and offer no continue cue, with
+the progress the walkthrough expects already stored.
+
 Prints one line per cut and a closing "N passed, N failed, N skipped" line;
 exits 1 when any cut failed.
 """
@@ -89,6 +94,15 @@ def cuts(lines, every, offset):
     return chosen, actions
 
 
+def exit_action(lines, actions):
+    """The action that finishes the level: the walkthrough checks its event after it."""
+    for n, i in enumerate(actions):
+        nxt = actions[n + 1] if n + 1 < len(actions) else len(lines)
+        if any(re.match(r"^\s*expect\s+event\s+mission_finished\b", l) for l in lines[i + 1:nxt]):
+            return i
+    return None
+
+
 def rest_reads_history(lines, i, actions):
     """Whether the lines after action i, up to the next action, check what only the killed process saw."""
     nxt = next((a for a in actions if a > i), len(lines))
@@ -112,13 +126,18 @@ def run_cut(args, lines, content, flags, i, mode, actions):
     work = os.path.join(args.work, f"cut_{i + 1}_{mode}")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    if mode == "settled":
+    if mode == "beat":
+        nxt = next((a for a in actions if a > i), len(lines))
+        first = lines[:i + 1] + ["frames 20", "expect EscapeBeat.m_Playing true", "kill"]
+        rest = ["frames 5", "wait-idle", "expect UIRoot/WindowPanel/Window_Start/Cover/Continue active false"]
+        rest += [l for l in lines[i + 1:nxt] if re.match(r"^\s*expect\s+pref\b", l)]
+    elif mode == "settled":
         first = lines[:i + 1] + ["wait-saved 1", "cut-point", "kill"]
         rest = lines[i + 1:]
     else:
         first = lines[:i] + ["wait-saved 1", "cut-point", lines[i], "kill"]
         rest = lines[i:]
-    for name, body in (("first.txt", first), ("rest.txt", PREAMBLE + rest)):
+    for name, body in (("first.txt", first), ("rest.txt", rest if mode == "beat" else PREAMBLE + rest)):
         with open(os.path.join(work, name), "w", encoding="utf-8") as f:
             f.write("\n".join(body) + "\n")
     base = [args.escape, "--headless", "--lang", "en", "--data-dir", os.path.join(work, "data"), "--screenshot-dir", work]
@@ -141,7 +160,10 @@ def run_cut(args, lines, content, flags, i, mode, actions):
         return "skipped", label + ": " + tail("first.txt").strip().splitlines()[-1]
     if rc != -signal.SIGKILL:
         return "failed", f"{label}: the run up to the cut ended with {rc}, not killed\n{tail('first.txt')}"
-    if not os.path.exists(os.path.join(work, "data", "room.json")):
+    saved = os.path.exists(os.path.join(work, "data", "room.json"))
+    if mode == "beat" and saved:
+        return "failed", f"{label}: the finished level's room is still saved after the exit"
+    if not saved and mode != "beat":
         # Finishing or leaving the level lets its room go: there is nothing to resume.
         return "skipped", label + ": no room is saved (the action left the level)"
     rc = play("rest.txt", False)
@@ -165,6 +187,9 @@ def main():
     lines = flatten(args.script)
     content, flags = header(args.script, args.repo)
     chosen, actions = cuts(lines, max(args.every, 1), args.offset)
+    done = exit_action(lines, actions)
+    if done is not None:
+        chosen.append((done, "beat"))
     counts = {"passed": 0, "failed": 0, "skipped": 0}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(args.jobs, 1)) as pool:
         futures = [pool.submit(run_cut, args, lines, content, flags, i, mode, actions) for i, mode in chosen]

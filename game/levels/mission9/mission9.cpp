@@ -20,6 +20,20 @@ void Mission9::Open() {
   if (sound) sound->m_PlayItemSound = true;
 }
 
+// A resumed room brings the finished cake back as it was, but not its glow: an
+// endless loop is an animation, not state a saved room holds.
+void Mission9::start() {
+  if (m_SetCandle && !m_GetCake) GlowCake();
+}
+
+// The finished cake asks to be taken: it glows and sparkles, on and off, until
+// the next tap on the table hands it over.
+void Mission9::GlowCake() {
+  if (!m_CakeReadyImage) return;
+  eng::ui::complete(m_CakeReadyImage);
+  eng::ui::fade(m_CakeReadyImage, 1, 0.7f)->setLoops(-1, eng::LoopType::Yoyo);
+}
+
 void Mission9::Btn_GetCake() {
   level::Give(this, "Cake", ItemType::Normal, m_CakeSprite);
   level::ShowUntappable(m_CakeImage);
@@ -53,12 +67,7 @@ void Mission9::Btn_SetCake() {
     level::Consume(this);
     level::Show(m_TableCandleImage);
     m_SetCandle = true;
-    // The finished cake asks to be taken: it glows and sparkles, on and off,
-    // until the next tap on the table hands it over.
-    if (m_CakeReadyImage) {
-      eng::ui::complete(m_CakeReadyImage);
-      eng::ui::fade(m_CakeReadyImage, 1, 0.7f)->setLoops(-1, eng::LoopType::Yoyo);
-    }
+    GlowCake();
     return;
   }
   level::Give(this, "Cake", ItemType::Normal, m_FullCakeSprite);
