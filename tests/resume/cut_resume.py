@@ -13,7 +13,9 @@ its change is on disk, `wait-saved`, so the kill may still fall in a running
 animation; the rest starts after the action), and half-way between those one
 "instant" (the kill comes in the frame after the action, before its change can
 have been saved; the room comes back as it was before, and the rest starts with
-that action again). The wait for the save is at most a second: longer, and the
+that action again; the rest of a settled cut that looks inside the action's
+animations starts where they end, at its `wait-idle`, as the resumed room shows
+them ended). The wait for the save is at most a second: longer, and the
 walkthrough's own timing would change (a timer running down); then, and where
 something besides the room is on screen that a restart does not bring back (a
 confirmation box, the hint window, a banner or a video), `cut-point` declines
@@ -103,6 +105,22 @@ def exit_action(lines, actions):
     return None
 
 
+def settled_rest(lines, i, actions):
+    """Where the rest starts after a settled cut at action i: right after it, or,
+    when the walkthrough looks inside the action's animations (a `frames` or
+    `wait` before the `wait-idle` that ends them), at that `wait-idle`. The
+    resumed room shows every animation at its end, so those moments are gone."""
+    nxt = next((a for a in actions if a > i), len(lines))
+    peeked = False
+    for j in range(i + 1, nxt):
+        w = first_word(lines[j])
+        if w in ("frames", "wait"):
+            peeked = True
+        elif w == "wait-idle":
+            return j if peeked else i + 1
+    return i + 1
+
+
 def rest_reads_history(lines, i, actions):
     """Whether the lines after action i, up to the next action, check what only the killed process saw."""
     nxt = next((a for a in actions if a > i), len(lines))
@@ -133,7 +151,7 @@ def run_cut(args, lines, content, flags, i, mode, actions):
         rest += [l for l in lines[i + 1:nxt] if re.match(r"^\s*expect\s+pref\b", l)]
     elif mode == "settled":
         first = lines[:i + 1] + ["wait-saved 1", "cut-point", "kill"]
-        rest = lines[i + 1:]
+        rest = lines[settled_rest(lines, i, actions):]
     else:
         first = lines[:i] + ["wait-saved 1", "cut-point", lines[i], "kill"]
         rest = lines[i:]

@@ -7,6 +7,7 @@
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
 #include "game/mission/level_steps.h"
+#include "game/ui/extension.h"
 
 // The phone is already in the bag when the room opens: no flying picture and
 // no pick-up chime for it, and the chime is back for the next item.
@@ -27,10 +28,11 @@ void Mission9::start() {
 }
 
 // The finished cake asks to be taken: it glows and sparkles, on and off, until
-// the next tap on the table hands it over.
+// the next tap on the table hands it over. From dark, so a resumed room (which
+// kept the glow's alpha of the moment) pulses as fully as a fresh one.
 void Mission9::GlowCake() {
   if (!m_CakeReadyImage) return;
-  eng::ui::complete(m_CakeReadyImage);
+  Extension::InVisiable(m_CakeReadyImage);
   eng::ui::fade(m_CakeReadyImage, 1, 0.7f)->setLoops(-1, eng::LoopType::Yoyo);
 }
 
