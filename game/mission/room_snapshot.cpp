@@ -103,7 +103,10 @@ json stateOf(GameObject* g, const GameObject* root) {
     Vec2 p = rt->anchoredPosition(), s = rt->sizeDelta(), k = rt->localScale();
     j["rt"] = json::array({p.x, p.y, s.x, s.y, rt->rotation(), k.x, k.y});
   }
-  j["ix"] = g->siblingIndex();
+  // The level's own place under the screen's level panel is not part of it
+  // (opened after the previous level's escape, it sits beside that one until
+  // the end of the frame).
+  if (g != root) j["ix"] = g->siblingIndex();
   json comps = json::object();
   const auto& list = g->components();
   for (size_t i = 0; i < list.size(); ++i) {

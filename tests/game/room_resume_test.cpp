@@ -185,6 +185,26 @@ TEST_F(RoomResumeTest, AFinishedRoomIsNeverResumed) {
   }
 }
 
+// The next level, opened at the end of the previous one's escape beat (beside
+// the finished level until that one is gone), is kept and resumes like a level
+// started from the start window.
+TEST_F(RoomResumeTest, TheLevelOpenedAfterAnEscapeResumes) {
+  enterDoorCode();
+  seconds(2);
+  tap("UIRoot/MissionPanel/Mission1/Room/DoorSpot");
+  seconds(4);
+  ASSERT_EQ(MissionManager::Instance()->m_MissionNow()->m_MissionName(), MissionName::Mission2);
+  ASSERT_TRUE(fs::exists(room()));
+  shutdown();
+
+  logged.clear();
+  start();
+  EXPECT_TRUE(continueCue());
+  tapStart();
+  EXPECT_EQ(ignoredLines(), 0);
+  EXPECT_TRUE(loggedContains("room: Mission2 resumed"));
+}
+
 TEST_F(RoomResumeTest, LeavingThroughHomeOrErasingProgressLetsTheRoomGo) {
   savedRoom();
   ASSERT_TRUE(fs::exists(room()));
