@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/headless.h"
 #include "engine/app/app.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -49,12 +50,7 @@ void boot() {
   static bool done = false;
   if (done) return;
   done = true;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  SDL_Init(SDL_INIT_VIDEO);
-  log::setQuiet(true);
-  registerEngineTypes();
-  view::setDrawableSize(1280, 720);
-  res::setRoot(std::string(ESCAPE_SOURCE_DIR) + "/content");
+  bootHeadless(std::string(ESCAPE_SOURCE_DIR) + "/content");
   audio::init(false);
   fs::path dir = fs::temp_directory_path() / "escape_room_bench";
   fs::remove_all(dir);
