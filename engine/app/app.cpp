@@ -20,10 +20,12 @@
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/speech.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/navigation.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_file.h"
@@ -153,6 +155,7 @@ void onQuit(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
 void stepFrame(float dt) {
   time::advance(dt);
   web::poll();
+  nav::update(dt);
   pollOpenUrls();
   scene::runStartsAndUpdates();
   routines::tick();
@@ -172,6 +175,9 @@ void stepFrame(float dt) {
 float untilNextStep(bool afterInput) {
   constexpr float kFull = 1.0f / 60, kAmbient = 1.0f / 30, kIdle = 0.25f;
   if (afterInput || input::pointerHeld() || InputField::focusedField() != nullptr || ads::videoPlaying()) return kFull;
+  // A held direction repeats and a held button moves what it holds; a line being read
+  // aloud is handed over, and a dialogue waiting for its voice goes on, in the next frames.
+  if (nav::heldDirection() != Vec2{} || nav::held(nav::Action::Activate) || speech::active()) return kFull;
   const float finite = std::min({tween::quietFor(false), routines::quietFor(false), automation::quietFor()});
   const float ambient = std::min(tween::quietFor(true), routines::quietFor(true));
   return std::min({kIdle, std::max(finite, kFull), std::max(ambient, kAmbient)});
@@ -226,9 +232,22 @@ void handleEvent(const SDL_Event& e) {
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         break;
       }
-      input::key(int(k), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+      input::key(int(k), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0,
+                 (e.key.keysym.mod & KMOD_ALT) != 0);
       break;
     }
+    case SDL_KEYUP:
+      // Releases reach the navigation layer even while a GUI window has the keyboard,
+      // so nothing stays held.
+      input::keyUp(int(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+      break;
+    case SDL_CONTROLLERDEVICEADDED: nav::controllerAdded(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: nav::controllerRemoved(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      nav::controllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: nav::controllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->refreshSize();
       if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -417,10 +436,16 @@ int run(int argc, char** argv, const AppInfo& info) {
 
   bool headless = opts_.headless;
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  // A scripted or headless run has no focused window; its controllers (the tests'
+  // virtual ones) must still be heard.
+  if (headless || !opts_.script.empty()) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return 1;
   }
+  // Game controllers are optional: without the subsystem the keyboard still navigates.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::warning(std::string("game controllers unavailable: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
   if (!prepareDataDir(dataDir_, err)) {
     std::fprintf(stderr, "%s\n", err.c_str());
@@ -538,6 +563,8 @@ int run(int argc, char** argv, const AppInfo& info) {
   GameObject::destroyAll();
   res::clearCache();
   imgui::shutdown();
+  nav::shutdown();
+  speech::shutdown();
   audio::shutdown();
   web::shutdown();
   textr::shutdown();

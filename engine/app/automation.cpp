@@ -52,6 +52,8 @@ struct State {
   uint64_t untilFrame = 0;
   // a tap or drag in progress
   bool releasePending = false;
+  int keyUpPending = 0;  // a key pressed by "key": released on the next step
+  bool keyUpCtrl = false, keyUpShift = false;
   Vec2 releaseAt;
   std::string typeAfterRelease;
   bool typing = false;
@@ -352,6 +354,16 @@ bool readScript(const std::string& file, std::string& text, std::string& error) 
 
 std::string pendingShot;
 
+void pushKey(int code, bool down, bool ctrl, bool shift) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = SDL_Keycode(code);
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(SDL_Keycode(code));
+  e.key.keysym.mod = Uint16((ctrl ? KMOD_LCTRL : 0) | (shift ? KMOD_LSHIFT : 0));
+  SDL_PushEvent(&e);
+}
+
 // Reference coordinates (origin top-left, y down, as art is measured) to screen.
 Vec2 referenceToScreen(float x, float y) {
   Vec2 ref = view::referenceSize();
@@ -466,12 +478,18 @@ bool exec(const Line& L) {
     s.skipFailures = w[1] == "skip";
     return true;
   }
-  if (cmd == "key") {
-    if (!need(2, "key NAME")) return false;
+  if (cmd == "key" || cmd == "key-down" || cmd == "key-up") {
+    // Real key events through SDL's queue, seen by the next frame as a keyboard's would be.
+    if (!need(2, (cmd + " NAME").c_str())) return false;
     int code;
     bool ctrl, shift;
-    if (!keyFromName(w[1], code, ctrl, shift)) { fail("key: unknown key '" + w[1] + "'"); return false; }
-    input::key(code, ctrl, shift);
+    if (!keyFromName(w[1], code, ctrl, shift)) { fail(cmd + ": unknown key '" + w[1] + "'"); return false; }
+    pushKey(code, cmd != "key-up", ctrl, shift);
+    if (cmd == "key") {
+      s.keyUpPending = code;
+      s.keyUpCtrl = ctrl;
+      s.keyUpShift = shift;
+    }
     return false;
   }
   if (cmd == "wait") {
@@ -636,6 +654,7 @@ Vec2 screenCenter(GameObject* g) {
 void registerCommand(const std::string& name, CommandFn fn) { commands()[name] = std::move(fn); }
 
 bool loadText(const std::string& text, const std::string& name) {
+  registerPadCommand();
   std::string dir = s.screenshotDir;
   reset();
   s.screenshotDir = dir;
@@ -673,6 +692,11 @@ std::string takeScreenshotRequest() {
 
 void step() {
   if (!s.active || s.done) return;
+  if (s.keyUpPending) {
+    pushKey(s.keyUpPending, false, s.keyUpCtrl, s.keyUpShift);
+    s.keyUpPending = 0;
+    return;
+  }
   if (s.releasePending) {
     input::pointerUp(s.releaseAt);
     s.releasePending = false;
@@ -717,7 +741,7 @@ void step() {
     const Line L = s.lines[s.pc++];
     if (!exec(L)) break;
   }
-  if (s.pc >= s.lines.size() && !s.done && !s.releasePending && s.dragPath.empty() && s.untilTime < 0 && !s.untilFrame &&
+  if (s.pc >= s.lines.size() && !s.done && !s.releasePending && !s.keyUpPending && s.dragPath.empty() && s.untilTime < 0 && !s.untilFrame &&
       !s.idleWait && pendingShot.empty()) {
     if (s.skipFailures) log::info("automation: " + std::to_string(s.skipped) + " failed command(s) were skipped");
     s.done = true;

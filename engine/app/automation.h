@@ -20,6 +20,8 @@ struct Driver;
 // run next (expanded into primitive steps) and report an error.
 using CommandFn = std::function<bool(const std::vector<std::string>& args, const std::string& rest, std::vector<std::string>& runNext, std::string& error)>;
 void registerCommand(const std::string& name, CommandFn fn);
+// "pad ...": a virtual game controller worked from the script (virtual_pad.cpp).
+void registerPadCommand();
 
 bool load(const std::string& file, std::string& error);
 bool loadText(const std::string& text, const std::string& name);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "engine/platform/log.h"
@@ -222,8 +223,10 @@ struct Backend {
 
   bool ensureChunk(Clip& c) {
     if (c.chunk_) return true;
-    c.chunk_ = Mix_LoadWAV(c.path_.c_str());  // loaded before the device opened
-    if (!c.chunk_) log::error("audio: cannot decode clip '" + c.path_ + "': " + Mix_GetError());
+    // Loaded before the device opened: from its file, or from the bytes it was made of.
+    c.chunk_ = c.bytes_.empty() ? Mix_LoadWAV(c.path_.c_str())
+                                : Mix_LoadWAV_RW(SDL_RWFromConstMem(c.bytes_.data(), int(c.bytes_.size())), 1);
+    if (!c.chunk_) log::error("audio: cannot decode clip '" + (c.path_.empty() ? c.name : c.path_) + "': " + Mix_GetError());
     return c.chunk_ != nullptr;
   }
 
@@ -253,6 +256,9 @@ struct Backend {
     }
   }
 
+  // A clip from a file's bytes (or bytes made in memory).
+  static ClipPtr fromBytes(const std::string& name, const std::string& path, std::string bytes, bool keepBytes);
+
   void stopAll() {
     for (int ch = 0; ch < int(voices.size()); ++ch)
       if (voices[ch].busy) release(ch);
@@ -261,6 +267,16 @@ struct Backend {
 
 namespace {
 Backend& B() { return Backend::get(); }
+}  // namespace
+
+namespace {
+// The device runs 16-bit frames (Mix_OpenAudio below): the tap sees them as they leave.
+std::mutex tapMutex;
+OutputTap tap_;
+void postMix(void*, Uint8* stream, int len) {
+  std::lock_guard<std::mutex> lock(tapMutex);
+  if (tap_) tap_(reinterpret_cast<const int16_t*>(stream), len / 2);
+}
 }  // namespace
 
 bool init(bool wantDevice) {
@@ -296,6 +312,7 @@ bool init(bool wantDevice) {
   }
   b.device = true;
   Mix_AllocateChannels(int(b.voices.size()));
+  Mix_SetPostMix(postMix, nullptr);  // the output tap, when one is set
   log::info(std::string("audio: device open on driver '") + driver + "'");
   return true;
 }
@@ -339,6 +356,20 @@ int activeVoices() {
 
 float masterVolume() { return B().master(); }
 
+void setOutputTap(OutputTap tap) {
+  {
+    std::lock_guard<std::mutex> lock(tapMutex);
+    tap_ = std::move(tap);
+  }
+  if (B().device) Mix_SetPostMix(postMix, nullptr);
+}
+
+bool deviceFormat(int& rate, int& channels) {
+  if (!B().device) return false;
+  Uint16 fmt = 0;
+  return Mix_QuerySpec(&rate, &fmt, &channels) != 0;
+}
+
 // ---- clips
 
 Clip::~Clip() {
@@ -347,12 +378,9 @@ Clip::~Clip() {
   if (chunk_) Mix_FreeChunk(chunk_);
 }
 
-ClipPtr loadClip(const std::string& path) {
-  std::string bytes;
-  if (!readFile(path, bytes)) {
-    log::error("audio: cannot read clip '" + path + "'");
-    return nullptr;
-  }
+// WAV and OGG headers give the duration on either backend; on a device the
+// mixer decodes the samples.
+ClipPtr Backend::fromBytes(const std::string& name, const std::string& path, std::string bytes, bool keepBytes) {
   double seconds = 0;
   std::string why;
   bool known = true, ok = false;
@@ -365,11 +393,11 @@ ClipPtr loadClip(const std::string& path) {
   Backend& b = B();
   // Formats other than WAV and OGG are left to the mixer; silent, they are unknown.
   if (known ? !ok : !b.device) {
-    log::error("audio: broken clip '" + path + "': " + (known ? why : "unknown format"));
+    log::error("audio: broken clip '" + (path.empty() ? name : path) + "': " + (known ? why : "unknown format"));
     return nullptr;
   }
   ClipPtr clip(new Clip);
-  clip->name = std::filesystem::path(path).stem().string();
+  clip->name = name;
   clip->path_ = path;
   clip->duration_ = float(seconds);
   if (b.device) {
@@ -384,8 +412,59 @@ ClipPtr loadClip(const std::string& path) {
     if (Mix_QuerySpec(&freq, &fmt, &chans) && freq > 0 && chans > 0)
       clip->duration_ = float(double(clip->chunk_->alen) / (SDL_AUDIO_BITSIZE(fmt) / 8 * chans) / freq);
   }
+  if (keepBytes) clip->bytes_ = std::move(bytes);
   b.clips.push_back(clip.get());
   return clip;
+}
+
+namespace {
+void put16(std::string& b, uint16_t v) {
+  b.push_back(char(v & 0xff));
+  b.push_back(char(v >> 8));
+}
+void put32(std::string& b, uint32_t v) {
+  put16(b, uint16_t(v & 0xffff));
+  put16(b, uint16_t(v >> 16));
+}
+}  // namespace
+
+ClipPtr loadClip(const std::string& path) {
+  std::string bytes;
+  if (!readFile(path, bytes)) {
+    log::error("audio: cannot read clip '" + path + "'");
+    return nullptr;
+  }
+  return Backend::fromBytes(std::filesystem::path(path).stem().string(), path, std::move(bytes), false);
+}
+
+ClipPtr makeClip(const std::string& name, const int16_t* samples, size_t frames, int rate, int channels) {
+  if (rate <= 0 || channels < 1 || channels > 8 || frames > 0x3fffffff / size_t(channels)) {
+    log::error("audio: clip '" + name + "' has no usable samples");
+    return nullptr;
+  }
+  // A plain PCM WAV in memory: the same path as a file, so the mixer converts it.
+  size_t count = frames * size_t(channels);
+  uint32_t data = uint32_t(count * 2);
+  std::string b;
+  b.reserve(44 + data);
+  b += "RIFF";
+  put32(b, 36 + data);
+  b += "WAVEfmt ";
+  put32(b, 16);
+  put16(b, 1);  // PCM
+  put16(b, uint16_t(channels));
+  put32(b, uint32_t(rate));
+  put32(b, uint32_t(rate) * 2 * uint32_t(channels));
+  put16(b, uint16_t(2 * channels));
+  put16(b, 16);
+  b += "data";
+  put32(b, data);
+  if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+    b.append(reinterpret_cast<const char*>(samples), data);  // WAV samples are little-endian
+  } else {
+    for (size_t i = 0; i < count; ++i) put16(b, uint16_t(samples[i]));
+  }
+  return Backend::fromBytes(name, "", std::move(b), true);
 }
 
 // ---- sources

@@ -16,6 +16,8 @@
 //
 // Main thread only.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,15 @@ int activeVoices();
 // The active listener's volume, or 1 when there is no listener.
 float masterVolume();
 
+// What the mixer sends to the device after mixing every voice and applying the
+// volumes: interleaved signed 16-bit frames at the device's rate and channel
+// count. The tap runs on SDL's audio thread; an empty function removes it.
+// Device backend only (the silent backend produces no output).
+using OutputTap = std::function<void(const int16_t* samples, int count)>;
+void setOutputTap(OutputTap tap);
+// The device's format while one is open: frames per second and channels.
+bool deviceFormat(int& rate, int& channels);
+
 class Clip {
  public:
   ~Clip();
@@ -59,7 +70,9 @@ class Clip {
   friend std::shared_ptr<Clip> loadClip(const std::string& path);
   friend struct Backend;
 
+  friend std::shared_ptr<Clip> makeClip(const std::string& name, const int16_t* samples, size_t frames, int rate, int channels);
   std::string path_;
+  std::string bytes_;  // a clip made in memory keeps its WAV bytes, to load again on a later device
   float duration_ = 0;
   Mix_Chunk* chunk_ = nullptr;  // decoded samples; only when loaded on a device
 };
@@ -70,6 +83,11 @@ using ClipPtr = std::shared_ptr<Clip>;
 // the duration. A missing or broken file is logged as an error and yields
 // nullptr; so is a WAV or OGG whose headers are broken, on either backend.
 ClipPtr loadClip(const std::string& path);
+// A clip from samples made in memory: signed 16-bit, interleaved frames of
+// `channels` samples, `rate` frames per second. The mixer converts them to the
+// device's format when one is open; samples already in that format (see
+// deviceFormat) are only copied.
+ClipPtr makeClip(const std::string& name, const int16_t* samples, size_t frames, int rate, int channels = 1);
 
 class Source {
  public:

@@ -371,6 +371,10 @@ bool videoPlaying() { return st().playing.has_value(); }
 bool finishVideo() { return endVideo(ShowResult::Finished, "finishVideo"); }
 bool skipVideo() { return endVideo(ShowResult::Skipped, "skipVideo"); }
 bool failVideo() { return endVideo(ShowResult::Failed, "failVideo"); }
+bool pressVideoButton() {
+  if (!st().playing) return false;
+  return endVideo(st().playing->left > 0 ? ShowResult::Skipped : ShowResult::Finished, "button");
+}
 float videoSecondsLeft() { return st().playing ? st().playing->left : 0.0f; }
 
 // ---- Reward service -------------------------------------------------------

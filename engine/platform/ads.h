@@ -82,6 +82,9 @@ bool videoPlaying();
 // log a warning) when no video is playing.
 bool finishVideo();  // Finished (video network: completed=true), even before the countdown ends
 bool skipVideo();    // Skipped (video network: completed=false)
+// What the overlay's button does, for a key or a game controller: Skip during the
+// countdown, Close (Finished) after it.
+bool pressVideoButton();
 bool failVideo();    // Failed  (video network: completed=false)
 // Seconds left on the playing video's countdown (0 when none or done).
 float videoSecondsLeft();

@@ -16,6 +16,7 @@ class InputField : public Component {
   Text* textComponent_ = nullptr;
   Text* placeholder_ = nullptr;
   int characterLimit_ = 0;  // 0: none
+  GameObject* submit_ = nullptr;  // tapped by Enter while the field has the keyboard (its button)
 
   const std::string& text() const { return text_; }
   void setText(const std::string& t);

@@ -52,6 +52,7 @@ void registerEngineTypes() {
       .field("textComponent", &InputField::textComponent_)
       .field("placeholder", &InputField::placeholder_)
       .field("characterLimit", &InputField::characterLimit_)
+      .field("submit", &InputField::submit_)
       .field("text", &InputField::text_);
   TypeBuilder<VerticalLayoutGroup>("VerticalLayoutGroup")
       .field("spacing", &VerticalLayoutGroup::spacing_)

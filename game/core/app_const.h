@@ -18,6 +18,11 @@ struct AppConst {
   static inline bool IsShowAd = true;
   static inline bool IsApprise = false;
   static inline bool IsOpenSound = true;
+  // The settings window's reading aids, loaded at start from "DialogueSpeed",
+  // "ReadAloud" and "TextSize" (Settings::Load).
+  static inline int DialogueSpeed = 0;  // 0 normal, 1 fast, 2 instant
+  static inline bool IsReadAloud = false;
+  static inline int TextSize = 100;     // percent of the dialogue's and the hints' text: 100, 125 or 150
   static inline const std::string LikeUrl = ESCAPE_LIKE_URL;
   static inline const std::string MoreGameUrl = ESCAPE_MORE_GAME_URL;
   static inline const std::string RewardServiceAppId = ESCAPE_REWARD_SERVICE_APP_ID;

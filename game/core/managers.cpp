@@ -12,8 +12,10 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/store.h"
 #include "engine/platform/system_language.h"
+#include "engine/ui/rich_text.h"
 #include "game/ads/ad_manager.h"
 #include "game/core/app_const.h"
+#include "game/core/settings.h"
 #include "game/mission/mission.h"
 #include "game/mission/room_snapshot.h"
 #include "game/ui/ui_root.h"
@@ -46,6 +48,7 @@ void GameManager::start() {
   AppConst::IsApprise = store.getInt("IsApprise", 0) != 0;
   store.setInt("Mission1", 1);
   AppConst::IsOpenSound = store.getInt("Sound", 1) != 0;
+  Settings::Load();
 
   m_LanguageManager_->Init();
   m_HttpManager_->Init();
@@ -198,7 +201,9 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
                     TextID::OverMission, TextID::NoAd, TextID::RoomEscaped, TextID::UrlNotOpened, TextID::VideoAd,
                     TextID::VideoRewardIn, TextID::VideoRewardEarned, TextID::VideoSkip, TextID::VideoClose,
-                    TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable})
+                    TextID::SaveDiskFull, TextID::SaveCannotWrite, TextID::SaveUnreadable, TextID::Settings, TextID::SettingSound,
+                    TextID::SettingSpeed, TextID::SettingReadAloud, TextID::SettingTextSize, TextID::On, TextID::Off,
+                    TextID::SpeedNormal, TextID::SpeedFast, TextID::SpeedInstant})
     if (!seen.count(TextKey(id))) out.push_back(file + ": no row for the fixed text " + TextKey(id));
   return out;
 }
@@ -214,6 +219,11 @@ int LanguageManager::GetNowLanguage() {
   return 1;
 }
 
+std::string LanguageManager::GetNowLanguageTag() {
+  static const char* tags[] = {"zh", "en", "de", "ru", "fr", "ja", "ko"};
+  return tags[GetNowLanguage()];
+}
+
 // ---------------------------------------------------------------- SoundManager
 
 void SoundManager::Init() {
@@ -222,6 +232,7 @@ void SoundManager::Init() {
   m_AL = go->addComponent<eng::AudioListener>();
   m_ASBGM = go->addComponent<eng::AudioSource>();
   m_ASEffect = go->addComponent<eng::AudioSource>();
+  m_ASVoice = go->addComponent<eng::SpeechSource>();
   m_ACs.clear();
   for (auto& file : eng::res::listFolder("Sounds", {".wav", ".ogg"}))
     if (auto clip = eng::audio::loadClip(file)) m_ACs.push_back(clip);
@@ -244,6 +255,28 @@ void SoundManager::PlayGetItem() {
   if (AppConst::IsOpenSound && m_PlayItemSound && m_ASEffect && m_ACs.size() > 2) m_ASEffect->playOneShot(m_ACs[2]);
 }
 
+void SoundManager::SetOpen(bool on) {
+  AppConst::IsOpenSound = on;
+  eng::KeyValueStore::instance().setInt("Sound", on ? 1 : 0);
+  if (on) {
+    Play();
+  } else {
+    Stop();
+    StopVoice();
+  }
+}
+
+void SoundManager::Speak(const std::string& text) {
+  if (!AppConst::IsOpenSound || !AppConst::IsReadAloud || !m_ASVoice || !LanguageManager::Instance()) return;
+  m_ASVoice->say(eng::rich::stripTags(text), LanguageManager::Instance()->GetNowLanguageTag());
+}
+
+void SoundManager::StopVoice() {
+  if (m_ASVoice) m_ASVoice->stop();
+}
+
+bool SoundManager::IsSpeaking() const { return m_ASVoice && m_ASVoice->speaking(); }
+
 void SoundManager::PlayEscape() {
   if (!AppConst::IsOpenSound || !m_ASEffect || m_ACs.size() < 3) return;
   m_ASEffect->playOneShot(m_ACs[m_ACs.size() > 3 ? 3 : 2]);
@@ -260,7 +293,9 @@ const bool kRegistered = [] {
   eng::TypeBuilder<GameManager>("GameManager")
       .readonly("m_WindowStart", [](GameManager* g) -> eng::Component* { return g->m_WindowStart(); });
   eng::TypeBuilder<LanguageManager>("LanguageManager");
-  eng::TypeBuilder<SoundManager>("SoundManager").field("m_PlayItemSound", &SoundManager::m_PlayItemSound);
+  eng::TypeBuilder<SoundManager>("SoundManager")
+      .field("m_PlayItemSound", &SoundManager::m_PlayItemSound)
+      .readonly("m_IsSpeaking", [](SoundManager* s) { return s->IsSpeaking(); });
   eng::TypeBuilder<UIPlaySound>("UIPlaySound");
   eng::TypeBuilder<HttpRequestManager>("HttpRequestManager");
   eng::prefab::addContentCheck([](std::vector<std::string>& problems) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_components.h"
+#include "engine/audio/speech.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/base64.h"
 #include "engine/platform/json_record.h"
@@ -82,6 +83,8 @@ class LanguageManager : public eng::Component {
   void Init();
   std::string GetText(const std::string& id);
   int GetNowLanguage();
+  // The language of the texts shown, as a tag ("zh", "en", ... "ko"): what read aloud speaks.
+  std::string GetNowLanguageTag();
   LanguageInfos m_infos;
   std::map<std::string, std::string> m_nowLangeDic;
 
@@ -98,12 +101,20 @@ class SoundManager : public eng::Component {
   void Stop();
   void PlayButtonEffect();
   void PlayGetItem();
+  // The sound switch: AppConst, the "Sound" key, the music (and the voice when off).
+  void SetOpen(bool on);
+  // Read aloud: a line or a dialog's text spoken in the language shown, when sound
+  // and read aloud are on. Markup is not spoken.
+  void Speak(const std::string& text);
+  void StopVoice();
+  bool IsSpeaking() const;
   // The door swings open: the escape chime (clip 3), or the pick-up chime where the
   // folder has no fourth clip.
   void PlayEscape();
   eng::AudioListener* m_AL = nullptr;
   eng::AudioSource* m_ASBGM = nullptr;
   eng::AudioSource* m_ASEffect = nullptr;
+  eng::SpeechSource* m_ASVoice = nullptr;
   std::vector<eng::audio::ClipPtr> m_ACs;
   bool m_PlayItemSound = true;
 };

@@ -9,6 +9,9 @@ enum class TextID {
   RoomEscaped = 403, UrlNotOpened = 404,
   VideoAd = 405, VideoRewardIn = 406, VideoRewardEarned = 407, VideoSkip = 408, VideoClose = 409,
   SaveDiskFull = 500, SaveCannotWrite = 501, SaveUnreadable = 502,
+  // The settings window.
+  Settings = 600, SettingSound = 601, SettingSpeed = 602, SettingReadAloud = 603, SettingTextSize = 604,
+  On = 605, Off = 606, SpeedNormal = 607, SpeedFast = 608, SpeedInstant = 609,
 };
 // The key looked up: the value's decimal number ("201" for Yes).
 inline std::string TextKey(TextID id) { return std::to_string(int(id)); }

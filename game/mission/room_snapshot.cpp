@@ -635,7 +635,7 @@ bool waitSavedCommand(const std::vector<std::string>& w, const std::string&, std
 }
 
 // cut-point: ends the run with exit code 3 unless the screen shows only what a
-// restart brings back (an open level, no confirmation box, hint window, video
+// restart brings back (an open level, no confirmation box, hint or settings window, video
 // or banner over it) and the room's last change is on disk (not held back by
 // an action still running, such as a timer winding down). A harness that kills
 // the game to test resuming asks it first.
@@ -651,6 +651,7 @@ bool cutPointCommand(const std::vector<std::string>&, const std::string&, std::v
   if (!missions || !missions->m_MissionNow() || !RoomSnapshot::Instance() || !RoomSnapshot::Instance()->Kept()) what = "no level is kept";
   else if (ui && ui->m_CWGo && ui->m_CWGo->activeInHierarchy()) what = "the confirmation box is open";
   else if (shown(WindowName::Window_Tips)) what = "the hint window is open";
+  else if (shown(WindowName::Window_Settings)) what = "the settings window is open";
   else if (shown(WindowName::Window_RectBanner)) what = "the banner is open";
   else if (ads::videoPlaying()) what = "a video is playing";
   else if (RoomSnapshot::Instance()->Pending()) what = "the room's last change is held back by an action still running";

@@ -12,48 +12,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/mission/mission.h"
+#include "game/ui/tap_targets.h"
 
 using namespace eng;
 
 namespace {
-constexpr unsigned kTakesTap = kHandlesClick | kHandlesDown | kHandlesBeginDrag | kHandlesDrag | kHandlesEndDrag;
 const Color kLine{1.0f, 0.97f, 0.84f, 1};   // warm white, over a gold glow
 const Color kGlow{1.0f, 0.68f, 0.12f, 0.7f};
-
-// The object, from g upwards, whose component takes the tap (as input dispatches it).
-GameObject* tapHandler(GameObject* g) {
-  for (; g; g = g->parent())
-    for (auto& c : g->components())
-      if (c->isActiveAndEnabled() && (c->pointerHandlers() & kTakesTap)) return g;
-  return nullptr;
-}
-
-void corners(const RectTransform* rt, Vec2& mn, Vec2& mx) {
-  Vec2 c[4];
-  rt->worldCorners(c);
-  mn = mx = c[0];
-  for (auto& p : c) {
-    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
-    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
-  }
-}
-
-// A full-screen element (a view's picture, a pop's dimmed backdrop) is the background.
-bool coversScreen(const Vec2& mn, const Vec2& mx) {
-  Vec2 ref = view::referenceSize();
-  return (mx.x - mn.x) * (mx.y - mn.y) >= 0.8f * ref.x * ref.y;
-}
-
-// A press that no tappable spot takes: nothing hit, or the background.
-bool onBackground(Vec2 screen) {
-  auto hits = raycastAll(screen);
-  if (hits.empty()) return true;
-  GameObject* top = hits.front()->gameObject();
-  if (!tapHandler(top)) return true;
-  Vec2 mn, mx;
-  corners(top->rect(), mn, mx);
-  return coversScreen(mn, mx);
-}
 
 bool revealCommand(const std::vector<std::string>&, const std::string&, std::vector<std::string>&, std::string& error) {
   if (!HotspotReveal::Instance()) {
@@ -81,7 +46,7 @@ void HotspotReveal::onDestroy() {
 void HotspotReveal::update() {
   if (input::pointerWentDownThisFrame()) {
     m_HoldArmed = MissionManager::Instance() && MissionManager::Instance()->m_MissionNow() && !input::blocked() &&
-                  onBackground(input::pointerPosition());
+                  OnBackground(input::pointerPosition());
     m_HoldStart = time::now();
   }
   if (!input::pointerHeld()) m_HoldArmed = false;
@@ -96,25 +61,7 @@ std::vector<HotspotReveal::Spot> HotspotReveal::Collect() const {
   MissionBase* level = MissionManager::Instance() ? MissionManager::Instance()->m_MissionNow() : nullptr;
   if (!level) return out;
   RectTransform* overlay = gameObject()->rect();
-  Camera cam = view::camera();
-  forEachInOrder(level->gameObject(), [&](GameObject* g) {
-    if (!g->activeInHierarchy() || g->isDestroyed()) return;
-    Graphic* gr = g->getComponent<Graphic>();
-    if (!gr || !gr->isActiveAndEnabled() || !gr->raycastTarget_ || !tapHandler(g)) return;
-    Vec2 mn, mx;
-    corners(g->rect(), mn, mx);
-    if (coversScreen(mn, mx) || mx.x - mn.x < 1 || mx.y - mn.y < 1) return;
-    // Not covered: the spot itself is what a tap meets at its centre or one of four inner points.
-    bool seen = false;
-    for (Vec2 f : {Vec2{0.5f, 0.5f}, Vec2{0.25f, 0.25f}, Vec2{0.75f, 0.25f}, Vec2{0.25f, 0.75f}, Vec2{0.75f, 0.75f}}) {
-      Vec2 p = cam.worldToScreen({mn.x + (mx.x - mn.x) * f.x, mn.y + (mx.y - mn.y) * f.y});
-      auto hits = raycastAll(p);
-      GameObject* top = hits.empty() ? nullptr : hits.front()->gameObject();
-      if (top && (top == g || top->isChildOf(g))) { seen = true; break; }
-    }
-    if (!seen) return;
-    out.push_back({overlay->worldToLocal(mn), overlay->worldToLocal(mx)});
-  });
+  for (const TapTarget& t : CollectTapTargets(level->gameObject())) out.push_back({overlay->worldToLocal(t.min), overlay->worldToLocal(t.max)});
   return out;
 }
 
@@ -123,27 +70,9 @@ void HotspotReveal::Reveal() {
   m_Spots = Collect();
   if (m_Spots.empty()) return;
   gameObject()->setAsLastSibling();
-  auto bar = [&](Vec2 a, Vec2 b, Color c) {
-    GameObject* o = GameObject::create("Outline", gameObject());
-    RectTransform* rt = o->rect();
-    rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->setPivot({0.5f, 0.5f});
-    rt->setAnchoredPosition((a + b) * 0.5f);
-    rt->setSizeDelta({std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
-    Image* im = o->addComponent<Image>();
-    im->setColor(c);
-    im->setRaycastTarget(false);
-    m_Bars.push_back(im);
-  };
   for (const Spot& s : m_Spots) {
-    for (auto [w, col] : {std::pair{11.0f, kGlow}, std::pair{4.0f, kLine}}) {
-      float h = w / 2;
-      Vec2 mn = s.min, mx = s.max;
-      bar({mn.x - h, mx.y - h}, {mx.x + h, mx.y + h}, col);  // top
-      bar({mn.x - h, mn.y - h}, {mx.x + h, mn.y + h}, col);  // bottom
-      bar({mn.x - h, mn.y + h}, {mn.x + h, mx.y - h}, col);  // left
-      bar({mx.x - h, mn.y + h}, {mx.x + h, mx.y - h}, col);  // right
-    }
+    AddFrame(gameObject(), s.min, s.max, 11.0f, kGlow, m_Bars);
+    AddFrame(gameObject(), s.min, s.max, 4.0f, kLine, m_Bars);
   }
   // One clock drives every outline: fade in, three soft pulses, fade out.
   auto phase = std::make_shared<float>(0.0f);

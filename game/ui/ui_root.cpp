@@ -11,6 +11,7 @@
 #include "game/ui/escape_beat.h"
 #include "game/ui/extension.h"
 #include "game/ui/window_manager.h"
+#include "game/windows/window_settings.h"
 
 using namespace eng;
 
@@ -151,6 +152,7 @@ void UIRoot::ShowClickEffect() {
 void UIRoot::MissionStart() {
   if (m_HelpBtnGo) m_HelpBtnGo->setActive(true);
   if (m_HomeBtnGo) m_HomeBtnGo->setActive(true);
+  if (m_SettingsBtnGo) m_SettingsBtnGo->setActive(true);
   if (m_PanelCloseGo) m_PanelCloseGo->setActive(false);
   if (m_OtherCloseGo) m_OtherCloseGo->setActive(false);
   m_PanelCloseStacks.clear();
@@ -166,6 +168,12 @@ void UIRoot::NewMission(MissionName) {
 void UIRoot::BackToStart() {
   if (m_HelpBtnGo) m_HelpBtnGo->setActive(false);
   if (m_HomeBtnGo) m_HomeBtnGo->setActive(false);
+  if (m_SettingsBtnGo) m_SettingsBtnGo->setActive(false);
+}
+
+void UIRoot::Btn_ShowSettings() {
+  SoundManager::Instance->PlayButtonEffect();
+  Window_Settings::Show();
 }
 
 void UIRoot::PlayEscape(int number, bool toBlack, Action done) {
@@ -184,6 +192,7 @@ void UIRoot::OpenCWYesNo() {
   m_CWYNGo->setActive(true);
   m_CWGo->setActive(true);
   m_CWGo->setAsLastSibling();
+  SpeakBox();
 }
 
 void UIRoot::OpenCWOk() {
@@ -192,6 +201,14 @@ void UIRoot::OpenCWOk() {
   m_CWYNGo->setActive(false);
   m_CWGo->setActive(true);
   m_CWGo->setAsLastSibling();
+  SpeakBox();
+}
+
+// Read aloud: the box's title and question, when the callers have filled them.
+void UIRoot::SpeakBox() {
+  std::string title = m_CWTitleText ? m_CWTitleText->text() : std::string();
+  std::string content = m_CWContent ? m_CWContent->text() : std::string();
+  SoundManager::Instance->Speak(title.empty() ? content : title + ". " + content);
 }
 
 // The box is hidden and both slots emptied before the answer runs, so an
@@ -203,6 +220,7 @@ void UIRoot::Btn_CWYes() {
   m_YesCallback = nullptr;
   m_CancelCallback = nullptr;
   m_CWGo->setActive(false);
+  SoundManager::Instance->StopVoice();
   if (a) a();
 }
 
@@ -212,6 +230,7 @@ void UIRoot::Btn_CWCancel() {
   m_YesCallback = nullptr;
   m_CancelCallback = nullptr;
   m_CWGo->setActive(false);
+  SoundManager::Instance->StopVoice();
   if (a) a();
 }
 
@@ -365,6 +384,7 @@ const bool kRegistered = [] {
       .field("m_OtherCloseGo", &UIRoot::m_OtherCloseGo)
       .field("m_HelpBtnGo", &UIRoot::m_HelpBtnGo)
       .field("m_HomeBtnGo", &UIRoot::m_HomeBtnGo)
+      .field("m_SettingsBtnGo", &UIRoot::m_SettingsBtnGo)
       .field("m_GraphicRaycast", &UIRoot::m_GraphicRaycast)
       .field("m_EscapeBeat", &UIRoot::m_EscapeBeat)
       .readonly("m_PanelCloseStacksCount", [](UIRoot* u) { return int(u->m_PanelCloseStacks.size()); })
@@ -374,7 +394,8 @@ const bool kRegistered = [] {
       .method("Btn_CWYes", &UIRoot::Btn_CWYes)
       .method("Btn_CWCancel", &UIRoot::Btn_CWCancel)
       .method("Btn_ShowCloseConfirm", &UIRoot::Btn_ShowCloseConfirm)
-      .method("Btn_ShowTip", &UIRoot::Btn_ShowTip);
+      .method("Btn_ShowTip", &UIRoot::Btn_ShowTip)
+      .method("Btn_ShowSettings", &UIRoot::Btn_ShowSettings);
   TypeBuilder<PlayFrameBySprites>("PlayFrameBySprites")
       .field("m_MyImage", &PlayFrameBySprites::m_MyImage)
       .field("m_SpriteList", &PlayFrameBySprites::m_SpriteList)

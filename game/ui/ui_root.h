@@ -39,6 +39,7 @@ class UIRoot : public eng::Component {
   eng::GameObject* m_OtherCloseGo = nullptr;
   eng::GameObject* m_HelpBtnGo = nullptr;
   eng::GameObject* m_HomeBtnGo = nullptr;
+  eng::GameObject* m_SettingsBtnGo = nullptr;  // the settings, shown while a level is open
   eng::GraphicRaycaster* m_GraphicRaycast = nullptr;
   EscapeBeat* m_EscapeBeat = nullptr;  // the moment between a finished room and what follows
   eng::Canvas* m_Canvas() const { return m_Canvas_; }
@@ -93,6 +94,9 @@ class UIRoot : public eng::Component {
   // Opens a store page; when the system cannot, the notice gives its address.
   static void OpenUrlOrTell(const std::string& url);
 
+  // The settings window from a level's screen.
+  void Btn_ShowSettings();
+
   // Hints.
   void Btn_ShowTip();
   void SelectFreeTip();
@@ -103,6 +107,7 @@ class UIRoot : public eng::Component {
 
  private:
   void flashMask();
+  void SpeakBox();
   static inline UIRoot* s_Instance = nullptr;
   eng::Canvas* m_Canvas_ = nullptr;
   eng::RectTransform* m_ClickEffectTrans = nullptr;

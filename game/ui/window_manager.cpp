@@ -16,6 +16,7 @@ std::string WindowNameText(WindowName n) {
     case WindowName::Window_Tips: return "Window_Tips";
     case WindowName::Window_Chat: return "Window_Chat";
     case WindowName::Window_RectBanner: return "Window_RectBanner";
+    case WindowName::Window_Settings: return "Window_Settings";
   }
   return std::to_string(int(n));
 }
@@ -98,7 +99,7 @@ bool WindowManager::IsShown(WindowName name) const {
 
 namespace {
 const bool kRegistered = [] {
-  eng::registerEnum<WindowName>("WindowName", {{"None", 0}, {"Window_Start", 1}, {"Window_Bag", 2}, {"Window_Tips", 3}, {"Window_Chat", 4}, {"Window_RectBanner", 6}});
+  eng::registerEnum<WindowName>("WindowName", {{"None", 0}, {"Window_Start", 1}, {"Window_Bag", 2}, {"Window_Tips", 3}, {"Window_Chat", 4}, {"Window_RectBanner", 6}, {"Window_Settings", 7}});
   eng::TypeBuilder<WindowBase>("WindowBase")
       .method("Btn_CloseWindow", &WindowBase::Btn_CloseWindow)
       .readonly("m_WindowName", [](WindowBase* w) { return w->m_WindowName(); });

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 
-enum class WindowName { None = 0, Window_Start = 1, Window_Bag = 2, Window_Tips = 3, Window_Chat = 4, Window_RectBanner = 6 };
+enum class WindowName { None = 0, Window_Start = 1, Window_Bag = 2, Window_Tips = 3, Window_Chat = 4, Window_RectBanner = 6, Window_Settings = 7 };
 std::string WindowNameText(WindowName n);
 
 class WindowManager;

@@ -7,6 +7,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_tween.h"
 #include "game/core/managers.h"
+#include "game/core/settings.h"
 #include "game/mission/mission.h"
 
 using namespace eng;
@@ -86,6 +87,8 @@ Routine Window_Chat::DelayStart() {
 bool Window_Chat::Covered() const { return m_manager_ && m_manager_->IsShown(WindowName::Window_RectBanner); }
 
 void Window_Chat::update() {
+  // Read aloud: a tap that came while the line was still spoken goes on when the voice ends.
+  if (m_WaitVoice && !(SoundManager::Instance && SoundManager::Instance->IsSpeaking())) NextLine();
   if (!m_isTypeWord || !m_TypeTween) return;
   bool hold = Covered();
   if (hold == m_typingHeld) return;
@@ -94,7 +97,7 @@ void Window_Chat::update() {
   else m_TypeTween->play();
 }
 
-void Window_Chat::SetContentText() {
+void Window_Chat::SetContentText(bool speak) {
   if (!m_datas || m_nowIndex >= int(m_datas->m_NPCChatData.size())) return;
   const ChatData& line = m_datas->m_NPCChatData[m_nowIndex];
   int S = line.m_NPCIndex;
@@ -130,11 +133,15 @@ void Window_Chat::SetContentText() {
   std::string T = lm->GetText(line.m_NPCTextId);
   tween::kill(m_ContentText);
   m_ContentText->setText(T);
-  m_TypeTween = ui::reveal(m_ContentText, m_PerWordSpeed * float(rich::visibleLength(T)));
+  float pace = Settings::TypingFactor();  // the player's dialogue speed
+  m_TypeTween = ui::reveal(m_ContentText, m_PerWordSpeed * pace * float(rich::visibleLength(T)));
   m_TypeTween->onComplete([this] { m_isTypeWord = false; });
   m_typingHeld = false;
   m_isTypeWord = true;
   ++m_nowIndex;
+  if (pace == 0) m_TypeTween->complete(true);
+  m_WaitVoice = false;
+  if (speak) SoundManager::Instance->Speak(T);
 }
 
 void Window_Chat::ResumeAt(const ChatDatas& datas, int nowIndex, bool typing) {
@@ -143,7 +150,7 @@ void Window_Chat::ResumeAt(const ChatDatas& datas, int nowIndex, bool typing) {
   stopRoutine("DelayStart");
   int lines = std::min(nowIndex, int(m_datas->m_NPCChatData.size()));
   for (int i = 0; i < lines; ++i) {
-    SetContentText();
+    SetContentText(i + 1 == lines);  // only the line left on screen is read aloud
     if (i + 1 == lines && typing) break;
     for (int side = 0; side < 2; ++side) {
       tween::complete(m_ChacaterImages[side], true);
@@ -172,12 +179,26 @@ void Window_Chat::Btn_ContentClick() {
     m_isTypeWord = false;
     return;
   }
+  // Read aloud: the next line waits for the voice to finish this one; a second tap
+  // does not wait.
+  if (SoundManager::Instance->IsSpeaking() && !m_WaitVoice) {
+    m_WaitVoice = true;
+    return;
+  }
+  NextLine();
+}
+
+void Window_Chat::NextLine() {
+  m_WaitVoice = false;
+  SoundManager::Instance->StopVoice();
   if (m_datas && m_nowIndex < int(m_datas->m_NPCChatData.size())) SetContentText();
   else m_manager_->CloseWindow(WindowName::Window_Chat);
 }
 
 void Window_Chat::Close() {
   ResetView(*this);
+  m_WaitVoice = false;
+  if (SoundManager::Instance) SoundManager::Instance->StopVoice();
   if (m_CursorTween) m_CursorTween->pause();
   // Taken before running: the action runs once, and never again for a later script.
   Action done = std::move(m_FinishedCallBack);
@@ -216,6 +237,7 @@ const bool kRegistered = [] {
       .readonly("m_chacaterIndex", [](Window_Chat* c) { return c->m_chacaterIndex; })
       .readonly("m_isTypeWord", [](Window_Chat* c) { return c->m_isTypeWord; })
       .readonly("m_isBegin", [](Window_Chat* c) { return c->m_isBegin; })
+      .readonly("m_WaitVoice", [](Window_Chat* c) { return c->m_WaitVoice; })
       .method("Btn_ContentClick", &Window_Chat::Btn_ContentClick);
   return true;
 }();

@@ -23,13 +23,15 @@ class Window_Chat : public WindowBase {
   int m_chacaterIndex = 1;
   bool m_isTypeWord = false;
   bool m_isBegin = false;
+  bool m_WaitVoice = false;  // read aloud: a tap came while the line was still spoken
   Action m_FinishedCallBack;
 
   void Init(WindowManager* manager, WindowName name) override;
   void Close() override;
   void OpenWindow(const ChatDatas& datas, Action FinishedCallBack);
   void Btn_ContentClick();
-  void SetContentText();
+  // The next line; read aloud when the player has that on, unless `speak` is false.
+  void SetContentText(bool speak = true);
   // A resumed room's dialogue: `datas` with its first `nowIndex` lines said,
   // each at once, as taps would have left them; the last one types out again
   // when it was still typing.
@@ -42,6 +44,7 @@ class Window_Chat : public WindowBase {
   bool Covered() const;
 
  private:
+  void NextLine();  // the next line, or the end of the script
   eng::Routine DelayStart();
   bool m_typingHeld = false;
   eng::TweenPtr m_CursorTween;

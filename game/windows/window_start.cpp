@@ -13,6 +13,7 @@
 #include "game/mission/room_snapshot.h"
 #include "game/ui/extension.h"
 #include "game/ui/ui_root.h"
+#include "game/windows/window_settings.h"
 
 using namespace eng;
 
@@ -48,7 +49,7 @@ void Window_Start::Init(WindowManager* manager, WindowName name) {
   if (RoomSnapshot* room = RoomSnapshot::Instance())
     if (auto saved = room->SavedMission(); saved && unlocked(m_names[int(*saved)])) m_index = int(*saved);
   Extension::SetText(m_ContinueText, TextID::Continue);
-  if (m_SoundBtnImage) m_SoundBtnImage->setSprite(AppConst::IsOpenSound ? m_SoundBtnSprites[0] : m_SoundBtnSprites[1]);
+  RefreshSoundButton();
   m_MissionLockDrak = buildDip(this, {0.2f, 0.2f, 0.2f, 1}, Color::white(), {0.5f, 0.5f, 0.5f, 1});
   m_MissionUnLockDrak = buildDip(this, Color::black(), {1, 1, 1, 0}, Color::white());
   if (m_StartImage) {
@@ -137,17 +138,17 @@ void Window_Start::Btn_MoreGame() {
 
 void Window_Start::Btn_SoundClick() {
   SoundManager::Instance->PlayButtonEffect();
-  if (AppConst::IsOpenSound) {
-    AppConst::IsOpenSound = false;
-    if (m_SoundBtnImage) m_SoundBtnImage->setSprite(m_SoundBtnSprites[1]);
-    SoundManager::Instance->Stop();
-    KeyValueStore::instance().setInt("Sound", 0);
-  } else {
-    AppConst::IsOpenSound = true;
-    if (m_SoundBtnImage) m_SoundBtnImage->setSprite(m_SoundBtnSprites[0]);
-    SoundManager::Instance->Play();
-    KeyValueStore::instance().setInt("Sound", 1);
-  }
+  SoundManager::Instance->SetOpen(!AppConst::IsOpenSound);
+  RefreshSoundButton();
+}
+
+void Window_Start::RefreshSoundButton() {
+  if (m_SoundBtnImage) m_SoundBtnImage->setSprite(AppConst::IsOpenSound ? m_SoundBtnSprites[0] : m_SoundBtnSprites[1]);
+}
+
+void Window_Start::Btn_Settings() {
+  SoundManager::Instance->PlayButtonEffect();
+  Window_Settings::Show();
 }
 
 void Window_Start::Btn_UnLockMission() {
@@ -241,6 +242,7 @@ const bool kRegistered = [] {
       .method("Btn_Like", &Window_Start::Btn_Like)
       .method("Btn_MoreGame", &Window_Start::Btn_MoreGame)
       .method("Btn_SoundClick", &Window_Start::Btn_SoundClick)
+      .method("Btn_Settings", &Window_Start::Btn_Settings)
       .method("Btn_UnLockMission", &Window_Start::Btn_UnLockMission)
       .method("Btn_LockMission", &Window_Start::Btn_LockMission);
   TypeBuilder<MissionItem>("MissionItem")

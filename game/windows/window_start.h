@@ -41,6 +41,9 @@ class Window_Start : public WindowBase {
   void Btn_Like();
   void Btn_MoreGame();
   void Btn_SoundClick();
+  // The sound switch's picture, as the switch stands (also after the settings window changed it).
+  void RefreshSoundButton();
+  void Btn_Settings();
   void Btn_UnLockMission();
   void Btn_LockMission();
   // Ctrl+Shift+L with --developer: Btn_LockMission after a yes in the confirmation box.

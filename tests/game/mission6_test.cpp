@@ -137,10 +137,13 @@ TEST_F(KitchenTest, TimerRunsBackCounterClockwiseOverTheSettingsSeconds) {
     EXPECT_LE(wind.frames, 7);  // 0.1 s
     float from = timer->rotation();
     float seconds = float(Oven::kRunBackSeconds[size_t(target)]);
+    // It holds the setting first, then runs back.
+    Turn hold = follow(timer, int(Oven::kHoldSeconds * 60) - 2);
+    EXPECT_NEAR(hold.total, 0, 1e-3);
     Turn back = follow(timer, int(seconds * 60) + 30, Oven::kRestAngle);
     EXPECT_TRUE(back.oneWay);
     EXPECT_NEAR(back.total, Oven::kRestAngle - from, 1e-2);  // counter-clockwise, in [0, 360)
-    EXPECT_NEAR(back.frames / 60.0f, seconds, 2.5f / 60);
+    EXPECT_NEAR((hold.frames + back.frames) / 60.0f, Oven::kHoldSeconds + seconds, 2.5f / 60);
     EXPECT_NEAR(timer->rotation(), Oven::kRestAngle, 1e-3);
   }
 }
@@ -163,7 +166,7 @@ TEST_F(KitchenTest, TheMeatCooksWhenTheWinningRunBackEnds) {
   EXPECT_FALSE(oven->m_ItemImages[0]->raycastTarget());
   EXPECT_FALSE(oven->m_ItemImages[1]->raycastTarget());
   float runBack = float(Oven::kRunBackSeconds[Oven::kTimeAnswer]);
-  seconds(runBack - 0.2f);
+  seconds(Oven::kHoldSeconds + runBack - 0.2f);
   EXPECT_EQ(meat->sprite(), raw);
   EXPECT_FALSE(door->raycastTarget());
   EXPECT_FALSE(meat->raycastTarget());
@@ -171,6 +174,33 @@ TEST_F(KitchenTest, TheMeatCooksWhenTheWinningRunBackEnds) {
   EXPECT_EQ(meat->sprite(), oven->m_MeatBigSprite);
   EXPECT_TRUE(door->raycastTarget());
   EXPECT_TRUE(meat->raycastTarget());
+}
+
+// A deliberate player taps the timer about once a second: the knob waits on each
+// setting until the next tap, so the "6" can be reached, and the meat cooks
+// once the knob has run back from it.
+TEST_F(KitchenTest, TimerTappedOnceASecondReachesSixAndCooks) {
+  Oven* oven = ovenWithMeat();
+  RectTransform* timer = knob(oven, 1);
+  for (int i = 0; i < Oven::kPowerAnswer; ++i) {
+    oven->Btn_FireClick();
+    seconds(1.0f);
+  }
+  // From rest the taps select 2, 3, 4 and 5 (the marks 2, 3, 5 and 6).
+  for (int want = 2; want <= Oven::kTimeAnswer; ++want) {
+    oven->Btn_TimeClick();
+    ASSERT_EQ(oven->TimeSetting(), want);
+    seconds(1.0f);
+    EXPECT_NEAR(apart(timer->rotation(), Oven::kTimeAngles[size_t(want)]), 0, 1e-3) << "held on setting " << want;
+  }
+  EXPECT_TRUE(oven->Right());
+  eng::Image* meat = oven->m_MeatImage;
+  float runBack = float(Oven::kRunBackSeconds[Oven::kTimeAnswer]);
+  seconds(Oven::kHoldSeconds + runBack - 1.0f);  // the last tap was a second ago
+  EXPECT_NE(meat->sprite(), oven->m_MeatBigSprite);
+  seconds(0.3f);
+  EXPECT_EQ(meat->sprite(), oven->m_MeatBigSprite);
+  EXPECT_NEAR(apart(timer->rotation(), Oven::kRestAngle), 0, 1e-3);
 }
 
 TEST_F(KitchenTest, DialsTurnThirtyDegreesClockwisePerTapAndNeverLag) {

@@ -18,7 +18,7 @@ animations starts where they end, at its `wait-idle`, as the resumed room shows
 them ended). The wait for the save is at most a second: longer, and the
 walkthrough's own timing would change (a timer running down); then, and where
 something besides the room is on screen that a restart does not bring back (a
-confirmation box, the hint window, a banner or a video), `cut-point` declines
+confirmation box, the hint or settings window, a banner or a video), `cut-point` declines
 and the cut is skipped. A cut is also
 skipped when the rest would start by checking a log line, an opened address, an
 analytics event or a video that the killed process produced.

@@ -46,13 +46,15 @@ def guitar_panel():
               "m_GuitarBrokenImage": "GuitarPanel/GuitarBroken", "m_GuitarPaperImage": "GuitarPanel/GuitarPaper",
               "m_CameraTrigger": "GuitarPanel/TripodSpot", "m_WindowPaperImage": "GuitarPanel/WindowPaper",
               "m_GuitarPaperSprite": L.sprite("item_guitar_paper"), "m_WindowPaperSprite": L.sprite("item_window_paper"),
+              "m_TripodCameraImage": "GuitarPanel/TripodCamera", "m_FlashImage": "GuitarPanel/Flash",
               "m_Mission": "."}
     return L.view("GuitarPanel", "guitar", script, [
-        L.layer("GuitarBroken", "guitar_broken"),
+        L.layer("GuitarBroken", "guitar_broken"), L.layer("TripodCamera", "guitar_tripod_camera"),
         L.spot("GuitarSpot", at(290, 12, 220, 604), "Panel1_Guitar.Btn_BrokenPaper"),
         L.spot("TripodSpot", at(722, 326, 152, 248), "Panel1_Guitar.Btn_Camera"),
         L.pickup("GuitarPaper", "guitar_paper", 368, 362, 97, 106, call="Panel1_Guitar.Btn_GetPaper"),
         L.pickup("WindowPaper", "guitar_window_paper", 820, 66, 102, 114, call="Panel1_Guitar.Btn_GetWindowPaper"),
+        L.layer("Flash", "guitar_flash"),
     ])
 
 
@@ -63,7 +65,8 @@ def door_lock():
 def camera_pop():
     W, H = 640, 480
     script = {"type": "BagPop1_Camera", "m_CameraImage": "CameraPop/Card/Camera", "m_CameraBrokenImage": "CameraPop/Card/Broken",
-              "m_PaperImage": "CameraPop/Card/Paper", "m_CameraPaperSprite": L.sprite("item_camera_paper"), "m_Mission": "."}
+              "m_PaperImage": "CameraPop/Card/Paper", "m_CameraPaperSprite": L.sprite("item_camera_paper"),
+              "m_BrokenSprite": L.sprite("item_camera_broken"), "m_Mission": "."}
     return L.pop("CameraPop", "camera_pop", (W, H), script, [
         L.layer("Broken", "camera_broken"),
         L.pickup("Camera", "camera_whole", 99, 98, 442, 313, call="BagPop1_Camera.Btn_BrokenCamera", visible=True, W=W, H=H),
@@ -71,8 +74,21 @@ def camera_pop():
     ])
 
 
+SCRAPS = ["guitar", "computer", "window"]  # m_PaperImages order
+
+
+def card_icons():
+    """The card's bag icon for every set of scraps laid on it: index = bit i set for scrap i."""
+    icons = [L.sprite("item_camera_paper")]
+    for mask in range(1, 1 << len(SCRAPS)):
+        parts = [f"item_camera_paper_{s}" for i, s in enumerate(SCRAPS) if mask & (1 << i)]
+        icons.append(L.stack(f"item_camera_paper_{mask}", "item_camera_paper", parts))
+    return icons
+
+
 def paper_pop():
-    script = {"type": "Pop1_PaperCombi", "m_PaperImages": ["PaperPop/Card/Guitar", "PaperPop/Card/Computer", "PaperPop/Card/Window"]}
+    script = {"type": "Pop1_PaperCombi", "m_PaperImages": ["PaperPop/Card/Guitar", "PaperPop/Card/Computer", "PaperPop/Card/Window"],
+              "m_CardSprites": card_icons()}
     return L.pop("PaperPop", "paper_card", (640, 480), script, [
         L.layer("Guitar", "scrap_guitar_on"), L.layer("Computer", "scrap_computer_on"), L.layer("Window", "scrap_window_on"),
     ])

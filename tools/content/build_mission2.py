@@ -15,7 +15,7 @@ COIN_IMAGES = ["Room/Coin", "BedPanel/Coin"]
 
 def room():
     return L.view_node("Room", "room", [
-        L.layer("LipStickGone", "room_lipstick_gone"),
+        L.layer("LipStickGone", "room_lipstick_gone"), L.layer("PiggyPaper", "room_piggy_paper"),
         L.layer("CabinetHandle", "room_cabinet_handle"),
         L.layer("CabinetEmpty", "room_cabinet_empty"),
         L.layer("DoorOpen", "room_door_open"),
@@ -80,6 +80,7 @@ def mission():
     chat = L.chat([("Name_Nora", "Sprites/Common/portrait_nora"), ("Name_Kai", "Sprites/Common/portrait_kai")],
                   [(i % 2, f"M2_Chat0_{i + 1}") for i in range(5)])
     script = {"type": "Mission2", "m_LipStickIamge": "Room/LipStickGone", "m_DoorOpenImage": "Room/DoorOpen",
+              "m_PiggyPaperImage": "Room/PiggyPaper",
               "m_TipSprites": [L.sprite("tip_1"), L.sprite("tip_2"), L.sprite("tip_3")],
               "m_CombiInfos": [L.recipe("Paper", "LipStick", "RubbedPaper", "Tip", "item_paper_rubbed", "big_paper_rubbed")],
               "m_SplitInfos": [], "m_BagPopInfos": [], "m_ChatDatas": [chat]}

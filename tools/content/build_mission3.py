@@ -61,7 +61,7 @@ def plate_pop():
 
 
 def table_lock():
-    return L.keypad("TableLockPop", "Pop3_TableLock", CODE, plate="keypad_plate", fields={"m_Mission": "."})
+    return L.keypad("TableLockPop", "Pop3_TableLock", CODE, plate="keypad_plate", solved=["keypad_lamp_on"], fields={"m_Mission": "."})
 
 
 def mission():

@@ -2,7 +2,7 @@
 """Writes level 4's template, content/Prefabs/Missions/Mission4.json, from the
 hotspot rectangles measured on the art (tools/content/layouts/mission4.md).
 Run from the repository root."""
-from authoring import CLEAR, HIDDEN, Level, at, click, node, text
+from authoring import CLEAR, HIDDEN, Level, at, click, node, reject_mark, text
 
 L = Level(4)
 
@@ -16,6 +16,7 @@ MUSIC_POP = (917, 557)       # the close-up frame; the picture sits 22 px in, at
 
 def room():
     return L.view_node("Room", "room", [
+        L.layer("ComputerOn", "room_computer_on"), L.layer("ComputerMusic", "room_computer_music"),
         L.layer("BedPicture", "room_bed_picture"),
         L.layer("DoorOpen", "room_door_open"),
         L.spot("ComputerSpot", at(52, 244, 424, 396), "Panel4_Computer.Open", target="ComputerPanel"),
@@ -29,10 +30,13 @@ def login_input():
     box = at(420, 266, 280, 54)
     inner = {"pos": [0, 0], "size": [280, 54]}
     field = {"type": "InputField", "textComponent": "ComputerPanel/LoginInput/Text",
-             "placeholder": "ComputerPanel/LoginInput/Placeholder", "characterLimit": 12}
+             "placeholder": "ComputerPanel/LoginInput/Placeholder", "characterLimit": 12,
+             "submit": "ComputerPanel/LoginSpot"}  # Enter taps the login button
     return node("LoginInput", box, [field], [
         node("Placeholder", inner, [text(PASSWORD_HINT, 30, "#e8ecff00", bold=True, raycastTarget=False)]),
         node("Text", inner, [text("", 32, "#ffffff", bold=True, raycastTarget=False)]),
+        # A refused password is crossed as well as red, inside the field's right end.
+        reject_mark(size=40, offset=(-26, -27)),
     ], events=[{"on": "valueChanged", "call": "Panel4_Computer.Btn_ValueChanged", "target": "ComputerPanel"}])
 
 
@@ -42,7 +46,8 @@ def computer_panel():
               "m_LightImage": "ComputerPanel/Light", "m_OpenTrigger": "ComputerPanel/PowerSpot",
               "m_LoginTrigger": "ComputerPanel/LoginSpot", "m_LoginImage": "ComputerPanel/Login",
               "m_MusicImage": "ComputerPanel/Music", "m_LoginInput": "ComputerPanel/LoginInput",
-              "m_LoginText": "ComputerPanel/LoginInput/Text", "m_PlaceHolderText": "ComputerPanel/LoginInput/Placeholder"}
+              "m_LoginText": "ComputerPanel/LoginInput/Text", "m_PlaceHolderText": "ComputerPanel/LoginInput/Placeholder",
+              "m_Mission": "."}
     return L.view("ComputerPanel", "computer", script, [
         L.layer("Light", "computer_light"),
         L.layer("Login", "computer_login"),
@@ -68,6 +73,7 @@ def mission():
     chat = L.chat([("Name_Nora", "Sprites/Common/portrait_nora"), ("Name_Kai", "Sprites/Common/portrait_kai")],
                   [(0, "M4_Chat0_1"), (1, "M4_Chat0_2"), (0, "M4_Chat0_3"), (1, "M4_Chat0_4"), (0, "M4_Chat0_5")])
     script = {"type": "Mission4", "m_BedImage": "Room/BedPicture", "m_DoorImage": "Room/DoorOpen",
+              "m_ComputerOnImage": "Room/ComputerOn", "m_ComputerMusicImage": "Room/ComputerMusic",
               "m_PopDoorLock": "DoorLockPop",
               "m_TipSprites": [L.sprite("tip_1"), L.sprite("tip_2"), L.sprite("tip_3")],
               "m_CombiInfos": [], "m_SplitInfos": [], "m_BagPopInfos": [], "m_ChatDatas": [chat]}

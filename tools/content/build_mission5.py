@@ -6,14 +6,28 @@ from authoring import FULL, HIDDEN, Level, at, click, node
 
 L = Level(5)
 
-# The colours a block of the left drawer's lock steps through, in order (index 0 first).
+# The colours a block of the left drawer's lock steps through, in order (index 0 first), and the
+# symbol each colour carries, so the answer reads from shapes too: red heart, yellow star, blue drop,
+# green leaf (the niche's blocks show the same).
 BLOCK_COLORS = [[0.85, 0.28, 0.23, 1], [0.95, 0.76, 0.19, 1], [0.25, 0.5, 0.82, 1], [0.3, 0.67, 0.33, 1]]
+BLOCK_SYMBOLS = ["symbol_heart", "symbol_star", "symbol_drop", "symbol_leaf"]
 FLAG_X = [190 + 63 * i for i in range(13)]  # flag poles of the painting view
 WHEEL_X = [95 + 110 * i for i in range(4)]  # wheel centres on the right drawer's plate (520 x 340)
 
 
+# The painting view drawn into the room: paint-view point (x, y) lands on (ROOM_PAINT_AT + ROOM_PAINT_SCALE * (x, y)).
+ROOM_PAINT_AT, ROOM_PAINT_SCALE = (355.2, 49.85), 0.405
+
+
+def room_flags():
+    """The rail's flags as the room shows them, raised and lowered with the painting view's (the same art, smaller)."""
+    (ox, oy), k = ROOM_PAINT_AT, ROOM_PAINT_SCALE
+    return [node(f"Flag{i}", at(ox + k * (x - 14), oy + k * 448, k * 60, k * 204), [L.img("flag_up", HIDDEN)])
+            for i, x in enumerate(FLAG_X)]
+
+
 def room():
-    return L.view_node("Room", "room", [
+    return L.view_node("Room", "room", room_flags() + [
         L.layer("Book", "room_book"), L.layer("Paint", "room_paint"), L.layer("PaintGlass", "room_paint_glass"),
         L.layer("TableGlass", "room_glass", visible=True),
         L.layer("LeftOpen", "room_left_open"), L.layer("RightOpen", "room_right_open"),
@@ -66,10 +80,14 @@ def table_panel():
 
 def left_lock():
     W, H = 660, 380
+    symbol = {"pos": [0, 3], "size": [60, 60]}  # on the block's face, above its lower bevel
     blocks = [node(f"Block{i}", at(40 + 152 * i, 96, 124, 124, W, H), [L.img("block", ray=True, color=BLOCK_COLORS[0])],
+                   children=[node("Symbol", symbol, [L.img(BLOCK_SYMBOLS[0])])],
                    events=[click("Pop5_TableLeft.Btn_ColorClick", i)]) for i in range(4)]
     script = {"type": "Pop5_TableLeft", "m_BlockImages": [f"LeftLockPop/Card/Block{i}" for i in range(4)],
-              "m_BlockColors": BLOCK_COLORS, "m_PanelTable": "TablePanel"}
+              "m_BlockSymbols": [f"LeftLockPop/Card/Block{i}/Symbol" for i in range(4)],
+              "m_BlockColors": BLOCK_COLORS, "m_SymbolSprites": [L.sprite(n) for n in BLOCK_SYMBOLS],
+              "m_PanelTable": "TablePanel"}
     return L.pop("LeftLockPop", "colour_lock", (W, H), script, blocks)
 
 
@@ -89,6 +107,7 @@ def mission():
               "m_BookImage": "Room/Book", "m_PaintImage": "Room/Paint", "m_PaintGlassImage": "Room/PaintGlass",
               "m_TableGlassImage": "Room/TableGlass", "m_LeftTableImage": "Room/LeftOpen",
               "m_RightTableImage": "Room/RightOpen", "m_DoorImage": "Room/DoorOpen", "m_HandleImage": "Room/Handle",
+              "m_RoomFlagImages": [f"Room/Flag{i}" for i in range(13)],
               "m_TipSprites": [L.sprite(f"tip_{i}") for i in range(1, 5)],
               "m_CombiInfos": [], "m_SplitInfos": [], "m_BagPopInfos": [], "m_ChatDatas": [chat]}
     return L.mission(script, [room(), shelf_panel(), paint_panel(), table_panel(), left_lock(), right_lock()])

@@ -11,9 +11,18 @@ DOOR_CODE = "3816"
 POWER_REST, TIME_REST = 90, 359.9
 
 
+def room_knob(name, cx, cy, rot, sprite="room_knob_pointer", size=18):
+    """A small pointer of the room view (the oven's knobs, the cupboard's dials), turned with its close-up's."""
+    r = at(cx - size / 2, cy - size / 2, size, size)
+    r["rot"] = rot
+    return node(name, r, [L.img(sprite)])
+
+
 def room():
     return L.view_node("Room", "room", [
         L.layer("CupboardOpen", "room_cupboard_open"), L.layer("DoorOpen", "room_door_open"),
+        L.layer("SinkDish", "room_sink_dish"),
+        room_knob("CupboardRed", 380, 246, 0, "room_dial_hour", 20), room_knob("CupboardBlue", 430, 246, 0, "room_dial_minute", 20),
         L.spot("FridgeSpot", at(40, 148, 190, 452), "Pop6_Refrigerator.Open", target="FridgePop"),
         L.spot("SinkSpot", at(290, 258, 170, 110), "Panel6_Sink.Open", target="SinkPanel"),
         L.spot("OvenSpot", at(574, 244, 148, 102), "Pop6_MicrowaveOven.Open", target="OvenPop"),
@@ -22,6 +31,10 @@ def room():
         L.spot("DoorSpot", at(906, 136, 222, 426), "Mission6.Btn_DoorClick"),
         L.pickup("Dish", "room_dish_gone", 458, 328, 114, 39, call="Mission6.Btn_GetDish", ray=True),
         L.pickup("Box", "room_box", 776, 94, 98, 54, item=L.item("Box", "BagPop", "item_box"), visible=True),
+        # The oven as the close-up leaves it; drawn last, as its open door reaches over the worktop.
+        L.layer("OvenInside", "room_oven_inside"), L.layer("OvenMeat", "room_oven_meat_raw"),
+        L.layer("OvenDoorOpen", "room_oven_door_open"), L.layer("OvenGlass", "room_oven_glass"),
+        room_knob("OvenPower", 696, 276, POWER_REST), room_knob("OvenTimer", 696, 310, TIME_REST),
     ])
 
 
@@ -81,7 +94,8 @@ def closet_pop():
 def cupboard_pop():
     W, H = 600, 400
     script = {"type": "Pop6_CupboardLock", "m_LockTrigger": "Room/CupboardSpot", "m_CupboardOpenImage": "Room/CupboardOpen",
-              "m_CircleImages": ["CupboardPop/Card/RingRed", "CupboardPop/Card/RingBlue"]}
+              "m_CircleImages": ["CupboardPop/Card/RingRed", "CupboardPop/Card/RingBlue"],
+              "m_RoomDials": ["Room/CupboardRed", "Room/CupboardBlue"]}
     rings = [node(name, at(cx - 108, 206 - 108, 216, 216, W, H), [L.img(sprite, ray=True)], events=[click("Pop6_CupboardLock.Btn_CircleClick", i)])
              for i, (name, sprite, cx) in enumerate([("RingRed", "ring_red", 170), ("RingBlue", "ring_blue", 430)])]
     return L.pop("CupboardPop", "cupboard_pop", (W, H), script, rings)
@@ -89,7 +103,8 @@ def cupboard_pop():
 
 def box_pop():
     W, H = 560, 420
-    script = {"type": "BagPop6_Box", "m_CloseImage": "BoxPop/Card/Closed", "m_OpenImage": "BoxPop/Card/Open", "m_Mission": "."}
+    script = {"type": "BagPop6_Box", "m_CloseImage": "BoxPop/Card/Closed", "m_OpenImage": "BoxPop/Card/Open",
+              "m_OpenSprite": L.sprite("item_box_open"), "m_Mission": "."}
     return L.pop("BoxPop", "box_pop", (W, H), script, [
         L.pickup("Closed", "box_closed", 118, 90, 324, 246, call="BagPop6_Box.Btn_OpenBox", visible=True, W=W, H=H),
         L.layer("Open", "box_open"),
@@ -99,7 +114,8 @@ def box_pop():
 def meat_pop():
     W, H = 600, 420
     script = {"type": "BagPop6_Meat", "m_MeatImage": "MeatPop/Card/Whole", "m_MeatSplitImage": "MeatPop/Card/Split",
-              "m_KeyImage": "MeatPop/Card/Key", "m_keySprite": L.sprite("item_key"), "m_Mission": "."}
+              "m_KeyImage": "MeatPop/Card/Key", "m_keySprite": L.sprite("item_key"), "m_CutSprite": L.sprite("item_meat_cut"),
+              "m_Mission": "."}
     return L.pop("MeatPop", "meat_pop", (W, H), script, [
         L.pickup("Whole", "meat_whole", 156, 130, 288, 156, call="BagPop6_Meat.Btn_CutMeat", visible=True, W=W, H=H),
         L.layer("Split", "meat_split"),
@@ -115,6 +131,10 @@ def mission():
     chat = L.chat([("Name_Nora", "Sprites/Common/portrait_nora"), ("Name_Kai", "Sprites/Common/portrait_kai")],
                   [(0, "M6_Chat0_1"), (1, "M6_Chat0_2"), (0, "M6_Chat0_3"), (1, "M6_Chat0_4"), (0, "M6_Chat0_5")])
     script = {"type": "Mission6", "m_DishImage": "Room/Dish", "m_DoorOpenImage": "Room/DoorOpen",
+              "m_SinkDishImage": "Room/SinkDish", "m_OvenInsideImage": "Room/OvenInside",
+              "m_OvenDoorOpenImage": "Room/OvenDoorOpen", "m_OvenMeatImage": "Room/OvenMeat",
+              "m_OvenGlassImage": "Room/OvenGlass", "m_OvenMeatCookedSprite": L.sprite("room_oven_meat_cooked"),
+              "m_OvenKnobs": ["Room/OvenPower", "Room/OvenTimer"],
               "m_DishSprite": L.sprite("item_dish"), "m_PopDoor": "DoorLockPop",
               "m_TipSprites": [L.sprite(f"tip_{i}") for i in range(1, 5)],
               "m_CombiInfos": [], "m_SplitInfos": [],

@@ -8,10 +8,13 @@ L = Level(9)
 WHITE = "#ffffff"
 
 
-def code_input(name, r, changed, size, placeholder=None, limit=0):
-    """A one-line input over a dark box drawn by the art; its text catches the taps that focus it."""
+def code_input(name, r, changed, size, placeholder=None, limit=0, submit=None):
+    """A one-line input over a dark box drawn by the art; its text catches the taps that focus it.
+    Enter taps the submit button, when it has one."""
     parts = [node("Text", FULL, [text("", size, WHITE + "ff", bold=True, raycastTarget=True)]), reject_mark()]
     field = {"type": "InputField", "textComponent": f"{name}/Text", "characterLimit": limit}
+    if submit:
+        field["submit"] = submit
     if placeholder is not None:
         parts.append(node("Placeholder", FULL, [text(placeholder, size, "#dfe8ffcc", bold=True)]))
         field["placeholder"] = f"{name}/Placeholder"
@@ -61,7 +64,7 @@ def desk_panel():
               "m_Mission": ".", "m_PasswordOk": False}
     return L.view("DeskPanel", "desk", script, [
         node("Prompt", at(380, 204, 360, 48), [text("Login", 34, "#ffffffff", bold=True)]),
-        code_input("DeskPanel/Input", at(424, 268, 212, 54), "Panel9_ComputerTable.Password", 34, limit=10),
+        code_input("DeskPanel/Input", at(424, 268, 212, 54), "Panel9_ComputerTable.Password", 34, limit=10, submit="DeskPanel/EnterSpot"),
         L.spot("EnterSpot", at(648, 262, 80, 66), "Panel9_ComputerTable.Btn_Enter"),
         L.layer("PayDone", "desk_pay_done"),
         L.layer("DrawerOpen", "desk_drawer_open"),

@@ -2,26 +2,32 @@
 """Writes the main scene and the start window template (content/Scenes/Main.json,
 content/Prefabs/Windows/Window_Start.json). The templates are plain JSON; this
 script only keeps their many rectangles consistent. Run from the repository root."""
-from ui_json import FULL, button, image, rect, text, write
+from ui_json import FULL, button, image, rect, text, text_scaled, write
 
 
 def main_scene():
     ripple = [f"Sprites/Common/ripple_{i}" for i in range(6)]
+    # The box grows with the text size: taller around its middle, the title rising
+    # and the buttons sinking by half of that.
+    def dialog_button(name, sprite, x, call, move_x=0):
+        b = button(name, sprite, (x, 0), (220, 80), call, label="", label_color="#fffaf0")
+        text_scaled(b["children"][0])
+        return text_scaled(b, grow=(100, 40), move=(move_x, 0))
     cw = {
         "name": "ConfirmBox", "active": False, "rect": FULL,
         "children": [
             {"name": "Mask", "rect": FULL, "components": [image(color="#000000a0")]},
-            {"name": "Box", "rect": rect((0, 0), (720, 400)), "components": [image("Sprites/Common/dialog_box")], "children": [
-                {"name": "Title", "rect": rect((0, 135), (620, 60)), "components": [text("", 36, bold=True)]},
-                {"name": "Content", "rect": rect((0, 25), (600, 150)), "components": [text("", 28)]},
-                {"name": "YesNo", "rect": rect((0, -120), (600, 90)), "children": [
-                    button("Yes", "Sprites/Common/dialog_button", (-140, 0), (220, 80), "UIRoot.Btn_CWYes", label="", label_color="#fffaf0"),
-                    button("Cancel", "Sprites/Common/dialog_button_alt", (140, 0), (220, 80), "UIRoot.Btn_CWCancel", label="", label_color="#fffaf0"),
-                ]},
-                {"name": "Ok", "rect": rect((0, -120), (600, 90)), "children": [
-                    button("OkButton", "Sprites/Common/dialog_button", (0, 0), (220, 80), "UIRoot.Btn_CWYes", label="", label_color="#fffaf0"),
-                ]},
-            ]},
+            text_scaled({"name": "Box", "rect": rect((0, 0), (720, 400)), "components": [image("Sprites/Common/dialog_box")], "children": [
+                text_scaled({"name": "Title", "rect": rect((0, 135), (620, 60)), "components": [text("", 36, bold=True)]}, grow=(0, 30), move=(0, 160)),
+                text_scaled({"name": "Content", "rect": rect((0, 25), (600, 150)), "components": [text("", 28)]}, grow=(0, 300), move=(0, 30)),
+                text_scaled({"name": "YesNo", "rect": rect((0, -120), (600, 90)), "children": [
+                    dialog_button("Yes", "Sprites/Common/dialog_button", -140, "UIRoot.Btn_CWYes", -40),
+                    dialog_button("Cancel", "Sprites/Common/dialog_button_alt", 140, "UIRoot.Btn_CWCancel", 40),
+                ]}, move=(0, -120)),
+                text_scaled({"name": "Ok", "rect": rect((0, -120), (600, 90)), "children": [
+                    dialog_button("OkButton", "Sprites/Common/dialog_button", 0, "UIRoot.Btn_CWYes"),
+                ]}, move=(0, -120)),
+            ]}, grow=(0, 320)),
         ],
     }
     # The beat between a finished room and the next: over everything but the tap effect;
@@ -58,6 +64,7 @@ def main_scene():
              "m_MissionPanel": "MissionPanel", "m_CommonPanel": "CommonPanel", "m_WindowPanel": "WindowPanel", "m_TopPanel": "TopPanel",
              "m_CWGo": "ConfirmBox", "m_CWYNGo": "ConfirmBox/Box/YesNo", "m_CWOkGo": "ConfirmBox/Box/Ok",
              "m_PanelCloseGo": "Buttons/Back", "m_OtherCloseGo": "Buttons/PopClose", "m_HelpBtnGo": "Buttons/Help", "m_HomeBtnGo": "Buttons/Home",
+             "m_SettingsBtnGo": "Buttons/Settings",
              "m_GraphicRaycast": ".", "m_EscapeBeat": "EscapeBeat"},
         ],
         "children": [
@@ -68,8 +75,10 @@ def main_scene():
             {"name": "CommonPanel", "rect": FULL},
             # Under the windows: a window's dim layer (hints, banner) covers the level's buttons.
             {"name": "Buttons", "rect": FULL, "children": [
-                button("Home", "Sprites/Common/btn_home", (-584, 306), (88, 88), "UIRoot.Btn_ShowCloseConfirm", active=False),
-                button("Help", "Sprites/Common/btn_help", (-486, 306), (88, 88), "UIRoot.Btn_ShowTip", active=False),
+                # Three in the top-left 240 x 130 that the levels keep clear.
+                button("Home", "Sprites/Common/btn_home", (-596, 316), (72, 72), "UIRoot.Btn_ShowCloseConfirm", active=False),
+                button("Help", "Sprites/Common/btn_help", (-516, 316), (72, 72), "UIRoot.Btn_ShowTip", active=False),
+                button("Settings", "Sprites/Common/btn_settings", (-436, 316), (72, 72), "UIRoot.Btn_ShowSettings", active=False),
                 button("Back", "Sprites/Common/btn_back", (-584, -200), (88, 88), "UIRoot.Btn_PanelClose", active=False),
                 button("PopClose", "Sprites/Common/btn_close", (440, 306), (76, 76), "UIRoot.Btn_OtherClose", active=False),
             ]},
@@ -93,6 +102,8 @@ def main_scene():
                          "components": [text("", 20, color="#fffaf0", raycastTarget=False)]},
                     ]},
                  ]},
+                # The focus ring of the keyboard and game controllers, over everything.
+                {"name": "FocusNavigator", "rect": FULL, "components": [{"type": "FocusNavigator"}]},
             ]},
         ],
     }
@@ -131,12 +142,13 @@ def start_window():
             ]},
             # The pulse fades this glow in and out behind the solid button: an invitation to tap.
             {"name": "StartGlow", "rect": rect((0, -296), (340, 170)), "components": [image("Sprites/Window_Start/start_glow", color="#ffffff33", ray=False)]},
-            {"name": "Start", "rect": rect((0, -296), (230, 97)), "components": [image("Sprites/Window_Start/start_button")],
+            {"name": "Start", "rect": rect((0, -296), (230, 97)), "components": [image("Sprites/Window_Start/start_button"), {"type": "FocusFirst"}],
              "events": [{"on": "click", "call": "Window_Start.Btn_MissionClick"}]},
             button("Pre", "Sprites/Window_Start/arrow_left", (-424, 12), (90, 126), "Window_Start.Btn_Pre"),
             button("Next", "Sprites/Window_Start/arrow_right", (424, 12), (90, 126), "Window_Start.Btn_Next"),
             button("Like", "Sprites/Window_Start/btn_like", (-570, -296), (86, 86), "Window_Start.Btn_Like"),
             button("MoreGame", "Sprites/Window_Start/btn_moregame", (-470, -296), (86, 86), "Window_Start.Btn_MoreGame"),
+            button("Settings", "Sprites/Common/btn_settings", (470, -296), (86, 86), "Window_Start.Btn_Settings"),
             button("Sound", "Sprites/Window_Start/sound_on", (570, -296), (86, 86), "Window_Start.Btn_SoundClick"),
         ],
     }

@@ -2,7 +2,7 @@
 """Writes the bag, dialogue, hint and banner window templates (and the bag slot
 and hint picture templates) under content/Prefabs/Windows/. Run from the
 repository root."""
-from ui_json import FULL, INK, button, image, rect, text, write as write_file
+from ui_json import FULL, INK, button, image, rect, text, text_scaled, write as write_file
 
 
 SLOT, SPACING, PAD = 104, 8, 4
@@ -42,25 +42,40 @@ def bag_item():
 
 
 def chat():
-    plate = lambda name, x: {"name": name, "rect": rect((x, -132), (0, 48)), "components": [image("Sprites/Window_Chat/name_plate", ray=False)],
-                             "children": [{"name": "Name", "rect": FULL, "components": [text("", 28, "#fff4dc", bold=True, wrap=False)]}]}
-    portrait = lambda name, x: {"name": name, "rect": rect((x, -200), (360, 480), pivot=(0.5, 0)),
-                                "components": [image(color="#ffffff00", ray=False, preserveAspect=True)]}
+    # At a bigger text size the box grows upwards (its bottom stays on the screen's edge),
+    # and the plates and portraits rise with its top.
+    plate = lambda name, x: text_scaled(
+        {"name": name, "rect": rect((x, -132), (0, 48)), "components": [image("Sprites/Window_Chat/name_plate", ray=False)],
+         "children": [text_scaled({"name": "Name", "rect": FULL, "components": [text("", 28, "#fff4dc", bold=True, wrap=False)]})]},
+        grow=(0, 48), move=(0, 190))
+    portrait = lambda name, x: text_scaled({"name": name, "rect": rect((x, -200), (360, 480), pivot=(0.5, 0)),
+                                            "components": [image(color="#ffffff00", ray=False, preserveAspect=True)]}, move=(0, 170))
     return {
         "name": "Window_Chat", "rect": FULL,
         "components": [{"type": "Window_Chat", "m_ChacaterImages": ["Portrait0", "Portrait1"], "m_ChacaterNames": ["Plate0/Name", "Plate1/Name"],
                         "m_ContentText": "Box/Line", "m_CursorTrans": "Box/Cursor"}],
         "children": [
             portrait("Portrait0", -420), portrait("Portrait1", 300),
-            {"name": "Box", "rect": rect((-60, -262), (1100, 196)), "components": [image("Sprites/Window_Chat/chat_box")],
-             "events": [{"on": "click", "call": "Window_Chat.Btn_ContentClick"}],
-             "children": [
-                 {"name": "Line", "rect": rect((0, -6), (1000, 130)), "components": [text("", 30, align="UpperLeft", lineSpacing=1.1)]},
-                 {"name": "Cursor", "rect": rect((506, -70), (32, 32)), "components": [image("Sprites/Window_Chat/cursor", ray=False)]},
-             ]},
+            text_scaled({"name": "Box", "rect": rect((-60, -262), (1100, 196)), "components": [image("Sprites/Window_Chat/chat_box")],
+                         "events": [{"on": "click", "call": "Window_Chat.Btn_ContentClick"}],
+                         "children": [
+                             text_scaled({"name": "Line", "rect": rect((0, -6), (1000, 130)), "components": [text("", 30, align="UpperLeft", lineSpacing=1.1)]},
+                                         grow=(0, 180)),
+                             {"name": "Cursor", "rect": rect((506, -70), (32, 32)), "components": [image("Sprites/Window_Chat/cursor", ray=False)]},
+                         ]}, grow=(0, 170), move=(0, 85)),
             plate("Plate0", -420), plate("Plate1", 300),
         ],
     }
+
+
+def tip_button(name, x, call, move_x):
+    """A hint choice whose label follows the text size; the button grows (and moves
+    aside, move_x per 100 %) to hold it."""
+    b = button(name, "Sprites/Window_Tips/btn_tip", (x, -20), (300, 90), call, label="", label_size=30)
+    if name == "Free":
+        b["components"].append({"type": "FocusFirst"})  # where a key or a pad starts in this window
+    text_scaled(b["children"][0])
+    return text_scaled(b, grow=(60, 60), move=(move_x, 0))
 
 
 def tips():
@@ -76,11 +91,11 @@ def tips():
             {"name": "Dim", "rect": FULL, "components": [image(color="#1d1a18b0")]},
             {"name": "Panel", "rect": rect((-60, 0), (760, 560)), "components": [image("Sprites/Window_Tips/panel")], "children": [
                 {"name": "Selection", "active": False, "rect": FULL, "children": [
-                    button("Free", "Sprites/Window_Tips/btn_tip", (-165, -20), (300, 90), "Window_Tips.Btn_FreeTip", label="", label_size=30),
-                    button("Full", "Sprites/Window_Tips/btn_tip", (165, -20), (300, 90), "Window_Tips.Btn_FullTip", label="", label_size=30),
+                    tip_button("Free", -165, "Window_Tips.Btn_FreeTip", -60),
+                    tip_button("Full", 165, "Window_Tips.Btn_FullTip", 60),
                 ]},
                 {"name": "FreeOnly", "active": False, "rect": FULL, "children": [
-                    button("Free", "Sprites/Window_Tips/btn_tip", (0, -20), (300, 90), "Window_Tips.Btn_FreeTip", label="", label_size=30),
+                    tip_button("Free", 0, "Window_Tips.Btn_FreeTip", 0),
                 ]},
                 {"name": "Tips", "active": False, "rect": FULL, "children": [
                     {"name": "View", "rect": rect((0, -10), (660, 440)),
@@ -107,6 +122,48 @@ def banner():
     ]}
 
 
+def settings():
+    """Four rows of choices: a label on the left, the choices on the right, the
+    chosen one golden with a tick on its corner (Window_Settings.Refresh)."""
+    label_x, choice_x, rows_y = -235, (-50, 106, 262), (100, 10, -80, -170)
+
+    def choice(name, x, y, call, arg, text_id=None, label=None, size=22):
+        t = text(label or "", size, INK, bold=True, wrap=False)
+        parts = [{"name": "Label", "rect": rect((0, 2), (140, 52)), "components": [t] + ([{"type": "LocalText", "m_ID": text_id}] if text_id else [])},
+                 {"name": "Tick", "active": False, "rect": rect((62, 22), (34, 34)), "components": [image("Sprites/Window_Settings/tick", ray=False)]}]
+        node = button(name, "Sprites/Window_Settings/chip_off", (x, y), (150, 64), call, arg=arg)
+        node["children"] = parts
+        return node
+
+    def row(name, y, text_id, choices):
+        lab = {"name": name + "Label", "rect": rect((label_x, y), (210, 80)),
+               "components": [text("", 26, INK, align="MiddleLeft", bold=True), {"type": "LocalText", "m_ID": text_id}]}
+        return [lab] + [choice(f"{name}{i}", choice_x[i], y, *c) for i, c in enumerate(choices)]
+
+    call = "Window_Settings."
+    children = [{"name": "Title", "rect": rect((0, 196), (500, 60)),
+                 "components": [text("", 36, INK, bold=True), {"type": "LocalText", "m_ID": "600"}]}]
+    children += row("Sound", rows_y[0], "601", [(call + "Btn_Sound", 1, "605"), (call + "Btn_Sound", 0, "606")])
+    children[2]["components"].append({"type": "FocusFirst"})  # keys and pads start on the first choice, not on the close button
+    children += row("Speed", rows_y[1], "602", [(call + "Btn_Speed", 0, "607"), (call + "Btn_Speed", 1, "608"), (call + "Btn_Speed", 2, "609")])
+    children += row("Read", rows_y[2], "603", [(call + "Btn_ReadAloud", 0, "606"), (call + "Btn_ReadAloud", 1, "605")])
+    # Each size reads at its own size.
+    children += row("Size", rows_y[3], "604", [(call + "Btn_TextSize", p, None, f"{p}%", sz) for p, sz in ((100, 20), (125, 25), (150, 30))])
+    children.append(button("Close", "Sprites/Common/btn_close", (352, 252), (72, 72), call + "Btn_CloseWindow"))
+    p = "Panel/"
+    return {
+        "name": "Window_Settings", "rect": FULL,
+        "components": [{"type": "Window_Settings", "m_Panel": "Panel",
+                        "m_SoundChoices": [p + "Sound0", p + "Sound1"], "m_SpeedChoices": [p + "Speed0", p + "Speed1", p + "Speed2"],
+                        "m_ReadChoices": [p + "Read0", p + "Read1"], "m_SizeChoices": [p + "Size0", p + "Size1", p + "Size2"],
+                        "m_ChoiceSprites": ["Sprites/Window_Settings/chip_off", "Sprites/Window_Settings/chip_on"]}],
+        "children": [
+            {"name": "Dim", "rect": FULL, "components": [image(color="#1d1a18b0")]},
+            {"name": "Panel", "rect": rect((0, 0), (760, 560)), "components": [image("Sprites/Window_Settings/panel")], "children": children},
+        ],
+    }
+
+
 def write(name, obj):
     write_file(f"content/Prefabs/Windows/{name}.json", obj)
 
@@ -118,3 +175,4 @@ if __name__ == "__main__":
     write("Window_Tips", tips())
     write("TipItem", tip_item())
     write("Window_RectBanner", banner())
+    write("Window_Settings", settings())

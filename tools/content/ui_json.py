@@ -38,6 +38,18 @@ def button(name, sprite, pos, size, call, arg=None, label=None, label_color=INK,
     return node
 
 
+def text_scaled(node, grow=(0, 0), move=(0, 0)):
+    """Makes a node follow the player's text size: its own text's font, and its
+    rectangle grown and moved by grow and move for each 100 % of growth."""
+    c = {"type": "TextSizeScale"}
+    if any(grow):
+        c["m_Grow"] = list(grow)
+    if any(move):
+        c["m_Move"] = list(move)
+    node.setdefault("components", []).append(c)
+    return node
+
+
 def write(path, obj):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(obj, f, ensure_ascii=False, indent=1)

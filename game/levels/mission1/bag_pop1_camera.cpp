@@ -5,6 +5,7 @@
 void BagPop1_Camera::Btn_BrokenCamera() {
   if (!level::Needs(m_Mission, "Hammer")) return;
   level::Keep(m_Mission);
+  level::SetItemSprite(m_Mission, m_BagItemName(), m_BrokenSprite);
   level::Hide(m_CameraImage);
   level::Show(m_CameraBrokenImage);
   level::ShowTappable(m_PaperImage);
@@ -24,6 +25,7 @@ const bool kRegistered = [] {
       LEVEL_REF(BagPop1_Camera, m_CameraBrokenImage)
       LEVEL_REF(BagPop1_Camera, m_PaperImage)
       LEVEL_FIELD(BagPop1_Camera, m_CameraPaperSprite)
+      LEVEL_FIELD(BagPop1_Camera, m_BrokenSprite)
       LEVEL_REF(BagPop1_Camera, m_Mission)
       LEVEL_METHOD(BagPop1_Camera, Btn_BrokenCamera)
       LEVEL_METHOD(BagPop1_Camera, Btn_GetPaper);

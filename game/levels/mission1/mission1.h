@@ -55,11 +55,24 @@ class Panel1_Guitar : public PanelBase {
   eng::Image* m_WindowPaperImage = nullptr;
   eng::SpritePtr m_GuitarPaperSprite;
   eng::SpritePtr m_WindowPaperSprite;
+  // The camera set on the tripod and its flash: shown for the moment of the shot.
+  eng::Image* m_TripodCameraImage = nullptr;
+  eng::Image* m_FlashImage = nullptr;
   Mission1* m_Mission = nullptr;
+
+  // The shot: the camera goes onto the tripod, its flash fires and lights up the
+  // scrap on the window, then the player takes the camera back.
+  static constexpr float kMountSeconds = 0.3f;
+  static constexpr float kFlashAt = 0.45f;
+  static constexpr float kFlashSeconds = 0.7f;
+  static constexpr float kUnmountAt = 1.6f;
   void Btn_BrokenPaper();
   void Btn_GetPaper();
   void Btn_Camera();
   void Btn_GetWindowPaper();
+
+ private:
+  void Shoot();
 };
 
 class Pop1_DoorLock : public PMBase {
@@ -75,6 +88,7 @@ class BagPop1_Camera : public BagPopBase {
   eng::Image* m_CameraBrokenImage = nullptr;
   eng::Image* m_PaperImage = nullptr;
   eng::SpritePtr m_CameraPaperSprite;
+  eng::SpritePtr m_BrokenSprite;  // the camera's bag icon once it is smashed
   Mission1* m_Mission = nullptr;
   void Btn_BrokenCamera();
   void Btn_GetPaper();
@@ -83,6 +97,8 @@ class BagPop1_Camera : public BagPopBase {
 class Pop1_PaperCombi : public BagPopBase {
  public:
   std::array<eng::Image*, 3> m_PaperImages{};
+  // The card's bag icon for each set of scraps on it: bit i stands for m_PaperImages[i].
+  std::array<eng::SpritePtr, 8> m_CardSprites{};
   unsigned pointerHandlers() const override { return eng::kHandlesClick; }
   void onPointerClick(const eng::PointerEvent&) override;
 };

@@ -1,4 +1,5 @@
 #include "engine/core/registry.h"
+#include "engine/ui/ui_tween.h"
 #include "game/bag/window_bag.h"
 #include "game/levels/mission1/mission1.h"
 #include "game/mission/level_steps.h"
@@ -21,12 +22,29 @@ void Panel1_Guitar::Btn_GetPaper() {
 
 void Panel1_Guitar::Btn_Camera() {
   if (!level::Needs(m_Mission, "Camera")) return;
-  level::ShowTappable(m_WindowPaperImage);
+  Shoot();
   level::MirrorShow(m_Mission->m_WindowPaper);
   // From now on the camera opens its own close-up from the bag.
   level::Bag(m_Mission)->m_SelectedItem()->m_Info()->m_ItemType = ItemType::BagPop;
   level::Keep(m_Mission);
   level::SetTappable(m_CameraTrigger, false);
+}
+
+// Each step is a fade of its own image, so a view that goes away takes its steps with it.
+void Panel1_Guitar::Shoot() {
+  if (m_TripodCameraImage) {
+    eng::ui::fade(m_TripodCameraImage, 1, kMountSeconds);
+    eng::ui::fade(m_TripodCameraImage, 0, kMountSeconds)->setDelay(kUnmountAt);
+  }
+  if (m_FlashImage) {
+    eng::ui::fade(m_FlashImage, 1, 0.05f)->setDelay(kFlashAt);
+    eng::ui::fade(m_FlashImage, 0, kFlashSeconds)->setDelay(kFlashAt + 0.05f);
+  }
+  // The scrap shows in the flash's light and stays; taking it early finishes its fade first.
+  if (m_WindowPaperImage) {
+    level::SetTappable(m_WindowPaperImage, true);
+    eng::ui::fade(m_WindowPaperImage, 1, 1)->setDelay(kFlashAt);
+  }
 }
 
 void Panel1_Guitar::Btn_GetWindowPaper() {
@@ -44,6 +62,8 @@ const bool kRegistered = [] {
       LEVEL_REF(Panel1_Guitar, m_WindowPaperImage)
       LEVEL_FIELD(Panel1_Guitar, m_GuitarPaperSprite)
       LEVEL_FIELD(Panel1_Guitar, m_WindowPaperSprite)
+      LEVEL_REF(Panel1_Guitar, m_TripodCameraImage)
+      LEVEL_REF(Panel1_Guitar, m_FlashImage)
       LEVEL_REF(Panel1_Guitar, m_Mission)
       LEVEL_METHOD(Panel1_Guitar, Btn_BrokenPaper)
       LEVEL_METHOD(Panel1_Guitar, Btn_GetPaper)

@@ -15,6 +15,8 @@ class Mission2 : public MissionBase {
   eng::Image* m_LipStickIamge = nullptr;
   // The room view's open door, kept in step with the bed view's.
   eng::Image* m_DoorOpenImage = nullptr;
+  // The room view's note in the piggy bank, kept in step with the dressing table's.
+  eng::Image* m_PiggyPaperImage = nullptr;
 };
 
 // The bed view, which holds the door.

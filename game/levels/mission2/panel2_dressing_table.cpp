@@ -14,10 +14,12 @@ void Panel2_DressingTable::Btn_SetCoin() {
   level::Consume(m_Misison);
   level::SetTappable(m_PiggeyBankTrigger, false);
   level::ShowTappable(m_PaperImage);
+  if (m_Misison) level::MirrorShow(m_Misison->m_PiggyPaperImage);
 }
 
 void Panel2_DressingTable::Btn_GetPaper() {
   level::Hide(m_PaperImage);
+  if (m_Misison) level::MirrorHide(m_Misison->m_PiggyPaperImage);
   level::Give(m_Misison, "Paper", ItemType::Combi, m_PaperSprite, m_PaperBigSprite);
 }
 

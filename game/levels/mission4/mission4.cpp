@@ -18,6 +18,8 @@ const bool kRegistered = [] {
   eng::TypeBuilder<Mission4, MissionBase>("Mission4")
       LEVEL_REF(Mission4, m_BedImage)
       LEVEL_REF(Mission4, m_DoorImage)
+      LEVEL_REF(Mission4, m_ComputerOnImage)
+      LEVEL_REF(Mission4, m_ComputerMusicImage)
       LEVEL_REF(Mission4, m_PopDoorLock)
       LEVEL_FIELD(Mission4, m_OpenDoor)
       LEVEL_METHOD(Mission4, Btn_BedClick)

@@ -8,11 +8,15 @@
 #include "game/puzzle/pm_base.h"
 
 class Pop4_DoorLock;
+class Mission4;
 
 class Mission4 : public MissionBase {
  public:
   eng::Image* m_BedImage = nullptr;
   eng::Image* m_DoorImage = nullptr;
+  // The computer as the room shows it: switched on (the login screen), then logged in (the music).
+  eng::Image* m_ComputerOnImage = nullptr;
+  eng::Image* m_ComputerMusicImage = nullptr;
   Pop4_DoorLock* m_PopDoorLock = nullptr;
   bool m_OpenDoor = false;
   void Btn_BedClick();
@@ -32,6 +36,7 @@ class Panel4_Computer : public PanelBase {
   eng::InputField* m_LoginInput = nullptr;
   eng::Text* m_LoginText = nullptr;
   eng::Text* m_PlaceHolderText = nullptr;
+  Mission4* m_Mission = nullptr;
   void Btn_OpenComputer();
   void Btn_ValueChanged();
   void Btn_Login();

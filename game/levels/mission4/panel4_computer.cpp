@@ -11,18 +11,17 @@ void Panel4_Computer::Btn_OpenComputer() {
   level::Fade(m_PlaceHolderText, 0.5f, 0.5f, false);
   level::SetTappable(m_LoginText, true);
   level::SetTappable(m_LoginTrigger, true);
+  if (m_Mission) level::MirrorShow(m_Mission->m_ComputerOnImage);
 }
 
-// Any change of the typed text takes back the red of a wrong attempt.
-void Panel4_Computer::Btn_ValueChanged() {
-  if (m_LoginText) m_LoginText->setColor(eng::Color::white());
-}
+// Any change of the typed text takes back the red (and the cross) of a wrong attempt.
+void Panel4_Computer::Btn_ValueChanged() { level::Retype(m_LoginInput, m_LoginText, eng::Color::white()); }
 
 void Panel4_Computer::Btn_Login() {
   std::string typed = level::Lower(m_LoginInput ? m_LoginInput->text() : std::string());
   if (typed != kPassword) {
-    // The text stays as typed, in red, until the player changes it.
-    if (m_LoginText) m_LoginText->setColor({1, 0, 0, 1});
+    // The text stays as typed, in red and crossed out, until the player changes it.
+    level::Reject(m_LoginInput, m_LoginText, {1, 0, 0, 1});
     return;
   }
   level::Fade(m_LoginText, 0, 1);
@@ -30,6 +29,7 @@ void Panel4_Computer::Btn_Login() {
   level::ShowTappable(m_MusicImage);
   level::SetTappable(m_LoginText, false);
   level::SetTappable(m_LoginTrigger, false);
+  if (m_Mission) level::MirrorShow(m_Mission->m_ComputerMusicImage);
 }
 
 namespace {
@@ -43,6 +43,7 @@ const bool kRegistered = [] {
       LEVEL_REF(Panel4_Computer, m_LoginInput)
       LEVEL_REF(Panel4_Computer, m_LoginText)
       LEVEL_REF(Panel4_Computer, m_PlaceHolderText)
+      LEVEL_REF(Panel4_Computer, m_Mission)
       LEVEL_METHOD(Panel4_Computer, Btn_OpenComputer)
       LEVEL_METHOD(Panel4_Computer, Btn_ValueChanged)
       LEVEL_METHOD(Panel4_Computer, Btn_Login);

@@ -43,6 +43,7 @@ const bool Mission5::kRegistered = [] {
       LEVEL_REF(Mission5, m_HandleImage)
       LEVEL_FIELD(Mission5, m_openDoor)
       LEVEL_FIELD(Mission5, m_setHandle)
+      LEVEL_REF(Mission5, m_RoomFlagImages)
       LEVEL_METHOD(Mission5, Btn_OpenDoor);
   return true;
 }();

@@ -24,6 +24,7 @@ class Mission5 : public MissionBase {
   eng::Image* m_RightTableImage = nullptr;
   eng::Image* m_DoorImage = nullptr;
   eng::Image* m_HandleImage = nullptr;
+  std::vector<eng::Image*> m_RoomFlagImages;  // the rail's flags as the room shows them
   void Btn_OpenDoor();
 
  private:
@@ -81,6 +82,9 @@ class Pop5_TableLeft : public PopBase {
   static constexpr int kColourCount = 4;
   std::vector<eng::Image*> m_BlockImages;
   std::vector<eng::Color> m_BlockColors;
+  // Each block's symbol image and the symbol of each colour: the colour is told by a shape too.
+  std::vector<eng::Image*> m_BlockSymbols;
+  std::vector<eng::SpritePtr> m_SymbolSprites;
   Panel5_Table* m_PanelTable = nullptr;
   void Btn_ColorClick(int index);
 

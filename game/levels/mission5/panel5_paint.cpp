@@ -7,12 +7,15 @@
 void Panel5_Paint::Btn_FlagClick(int index) {
   if (index < 0 || index >= kFlagCount) return;
   eng::Image* flag = size_t(index) < m_FlagImages.size() ? m_FlagImages[size_t(index)] : nullptr;
+  eng::Image* roomFlag = m_Mission && size_t(index) < m_Mission->m_RoomFlagImages.size() ? m_Mission->m_RoomFlagImages[size_t(index)] : nullptr;
   int& up = m_myKey[size_t(index)];
   if (up != 0) {
     level::MirrorHide(flag);
+    level::MirrorHide(roomFlag);
     up = 0;
   } else {
     level::MirrorShow(flag);
+    level::MirrorShow(roomFlag);
     up = 1;
   }
   std::string pattern;

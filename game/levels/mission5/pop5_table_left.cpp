@@ -11,6 +11,8 @@ void Pop5_TableLeft::Btn_ColorClick(int index) {
   eng::Image* blockImage = size_t(index) < m_BlockImages.size() ? m_BlockImages[size_t(index)] : nullptr;
   if (blockImage && size_t(k) < m_BlockColors.size()) blockImage->setColor(m_BlockColors[size_t(k)]);
   else if (blockImage) eng::log::warning("Pop5_TableLeft: m_BlockColors has no colour " + std::to_string(k));
+  eng::Image* symbol = size_t(index) < m_BlockSymbols.size() ? m_BlockSymbols[size_t(index)] : nullptr;
+  if (symbol && size_t(k) < m_SymbolSprites.size()) symbol->setSprite(m_SymbolSprites[size_t(k)]);
   std::string key;
   for (int v : m_mykey) key += char('0' + v);
   if (key != m_key) return;
@@ -29,6 +31,8 @@ const bool Pop5_TableLeft::kRegistered = [] {
       LEVEL_REF(Pop5_TableLeft, m_BlockImages)
       LEVEL_FIELD(Pop5_TableLeft, m_mykey)
       LEVEL_FIELD(Pop5_TableLeft, m_BlockColors)
+      LEVEL_REF(Pop5_TableLeft, m_BlockSymbols)
+      LEVEL_FIELD(Pop5_TableLeft, m_SymbolSprites)
       LEVEL_REF(Pop5_TableLeft, m_PanelTable)
       LEVEL_METHOD(Pop5_TableLeft, Btn_ColorClick);
   return true;

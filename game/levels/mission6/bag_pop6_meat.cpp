@@ -5,6 +5,7 @@
 void BagPop6_Meat::Btn_CutMeat() {
   if (!level::Needs(m_Mission, "Knife")) return;
   level::Consume(m_Mission);
+  level::SetItemSprite(m_Mission, m_BagItemName(), m_CutSprite);
   level::SetTappable(m_MeatImage, false);
   level::Show(m_MeatSplitImage);
   level::ShowTappable(m_KeyImage);
@@ -24,6 +25,7 @@ const bool kRegistered = [] {
       LEVEL_REF(BagPop6_Meat, m_MeatSplitImage)
       LEVEL_REF(BagPop6_Meat, m_KeyImage)
       LEVEL_FIELD(BagPop6_Meat, m_keySprite)
+      LEVEL_FIELD(BagPop6_Meat, m_CutSprite)
       LEVEL_REF(BagPop6_Meat, m_Mission)
       LEVEL_METHOD(BagPop6_Meat, Btn_CutMeat)
       LEVEL_METHOD(BagPop6_Meat, Btn_GetKey);

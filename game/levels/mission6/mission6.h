@@ -4,8 +4,10 @@
 // the box shows and type the code found in the cupboard on the door keypad.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
+#include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/mission/mission.h"
@@ -16,6 +18,14 @@ class Mission6 : public MissionBase {
  public:
   eng::Image* m_DishImage = nullptr;  // the empty counter where the plate lay: fades in when it is taken
   eng::Image* m_DoorOpenImage = nullptr;
+  // What the room shows of the sink and the oven, kept in step with their close-ups.
+  eng::Image* m_SinkDishImage = nullptr;      // the washed plate in the sink
+  eng::Image* m_OvenInsideImage = nullptr;    // the oven's cavity, once its door was opened
+  eng::Image* m_OvenDoorOpenImage = nullptr;  // the door swung open
+  eng::Image* m_OvenMeatImage = nullptr;      // the roast on the turntable (raw, then cooked)
+  eng::Image* m_OvenGlassImage = nullptr;     // the door shut, see-through
+  eng::SpritePtr m_OvenMeatCookedSprite;
+  std::array<eng::RectTransform*, 2> m_OvenKnobs{};  // the room's small power and timer pointers
   eng::SpritePtr m_DishSprite;
   PopBase* m_PopDoor = nullptr;
   bool m_DoorOpen = false;
@@ -78,6 +88,9 @@ class Pop6_MicrowaveOven : public PopBase {
   static constexpr int kPowerSettings = 5;
   static constexpr int kTimeSettings = 9;
   static constexpr float kTurnSeconds = 0.1f;
+  // How long the timer stays on a setting after its turn before it starts to run
+  // back: longer than the pause of a player who taps about once a second.
+  static constexpr float kHoldSeconds = 1.1f;
   static constexpr float kRestAngle = 359.9f;
   static float PowerAngle(int setting) { return 90.0f - 45.0f * float(setting); }
   static constexpr std::array<float, kTimeSettings> kTimeAngles{kRestAngle, -30, -45, -80, -110, -140, -185, -210, -270};
@@ -90,6 +103,8 @@ class Pop6_MicrowaveOven : public PopBase {
  private:
   void RunBack(int setting);
   void Cooked();
+  // The knob and the room's small copy of it take the same turn.
+  void Turn(size_t knob, float degrees, float seconds, eng::RotateMode mode, float delay, std::function<void()> done);
 
   std::array<eng::RectTransform*, 2> m_ItemTrans{};
   std::array<float, kTimeSettings> m_rotate = kTimeAngles;
@@ -120,6 +135,7 @@ class Pop6_CupboardLock : public PopBase {
   eng::Image* m_LockTrigger = nullptr;  // the room view's hotspot that opens this pop
   eng::Image* m_CupboardOpenImage = nullptr;
   std::array<eng::Image*, 2> m_CircleImages{};
+  std::array<eng::RectTransform*, 2> m_RoomDials{};  // the lock's two dials as the room shows them
 
   static constexpr int kPositions = 12;
   static constexpr float kStepDegrees = -30.0f;
@@ -149,6 +165,7 @@ class BagPop6_Meat : public BagPopBase {
   eng::Image* m_MeatSplitImage = nullptr;
   eng::Image* m_KeyImage = nullptr;
   eng::SpritePtr m_keySprite;
+  eng::SpritePtr m_CutSprite;  // the roast's bag icon once it is cut open
   Mission6* m_Mission = nullptr;
   void Btn_CutMeat();
   void Btn_GetKey();
@@ -158,6 +175,7 @@ class BagPop6_Box : public BagPopBase {
  public:
   eng::Image* m_CloseImage = nullptr;
   eng::Image* m_OpenImage = nullptr;
+  eng::SpritePtr m_OpenSprite;  // the chest's bag icon once it is open
   Mission6* m_Mission = nullptr;
   void Btn_OpenBox();
 };

@@ -10,6 +10,7 @@ void Panel6_Sink::Btn_WashDish() {
     Extension::HideImage(m_DishImage);
     level::Give(m_Mission, "CleanDish", ItemType::Tip, m_DishSprite, m_DishBigSprite);
     level::SetTappable(m_WashTrigger, false);
+    if (m_Mission) level::MirrorHide(m_Mission->m_SinkDishImage);
     return;
   }
   if (!level::Needs(m_Mission, "Dish")) return;
@@ -24,6 +25,7 @@ void Panel6_Sink::Btn_WashDish() {
         ->onStart([dish, clean] { dish->setSprite(clean); });
   }
   m_setDish = true;
+  if (m_Mission) level::MirrorShow(m_Mission->m_SinkDishImage);
 }
 
 const bool Panel6_Sink::kRegistered = [] {

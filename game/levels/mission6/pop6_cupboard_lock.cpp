@@ -11,7 +11,8 @@ void Pop6_CupboardLock::Btn_CircleClick(int index) {
   if (index < 0 || index >= int(m_myKey.size())) return;
   size_t i = size_t(index);
   m_myKey[i] = (m_myKey[i] + 1) % kPositions;
-  if (eng::RectTransform* ring = m_CircleTrans[i]) {
+  for (eng::RectTransform* ring : {m_CircleTrans[i], m_RoomDials[i]}) {
+    if (!ring) continue;
     // A quick tap finishes the turn still running first, so the dial never lags behind its count.
     eng::ui::complete(ring);
     eng::ui::rotate(ring, kStepDegrees, kTurnSeconds, eng::RotateMode::Relative);
@@ -30,6 +31,7 @@ const bool Pop6_CupboardLock::kRegistered = [] {
       LEVEL_REF(Pop6_CupboardLock, m_LockTrigger)
       LEVEL_REF(Pop6_CupboardLock, m_CupboardOpenImage)
       LEVEL_REF(Pop6_CupboardLock, m_CircleImages)
+      LEVEL_REF(Pop6_CupboardLock, m_RoomDials)
       LEVEL_FIELD(Pop6_CupboardLock, m_CircleTrans)
       LEVEL_FIELD(Pop6_CupboardLock, m_myKey)
       LEVEL_FIELD(Pop6_CupboardLock, m_key)

@@ -8,12 +8,19 @@ void Pop6_MicrowaveOven::start() {
 }
 
 // The door opens once and stays open; with the meat inside it shuts until the meat is cooked.
-void Pop6_MicrowaveOven::Btn_Open() { level::Hide(m_CloseImage); }
+void Pop6_MicrowaveOven::Btn_Open() {
+  level::Hide(m_CloseImage);
+  if (!m_Mission) return;
+  level::MirrorShow(m_Mission->m_OvenInsideImage);
+  level::MirrorShow(m_Mission->m_OvenDoorOpenImage);
+  level::MirrorHide(m_Mission->m_OvenGlassImage);
+}
 
 void Pop6_MicrowaveOven::Btn_GetMeat() {
   if (m_setMeat) {
     level::Give(m_Mission, "Meat", ItemType::BagPop, m_MeatSprite);
     level::Hide(m_MeatImage);
+    if (m_Mission) level::MirrorHide(m_Mission->m_OvenMeatImage);
     return;
   }
   if (!level::Needs(m_Mission, "FrozenMeat")) return;
@@ -22,11 +29,25 @@ void Pop6_MicrowaveOven::Btn_GetMeat() {
   level::ShowUntappable(m_CloseImage);
   m_setMeat = true;
   for (eng::Image* knob : m_ItemImages) level::SetTappable(knob, true);
+  if (!m_Mission) return;
+  level::MirrorShow(m_Mission->m_OvenInsideImage);
+  level::MirrorShow(m_Mission->m_OvenMeatImage);
+  level::MirrorHide(m_Mission->m_OvenDoorOpenImage);
+  level::MirrorShow(m_Mission->m_OvenGlassImage);
+}
+
+void Pop6_MicrowaveOven::Turn(size_t i, float degrees, float seconds, eng::RotateMode mode, float delay, std::function<void()> done) {
+  eng::RectTransform* copy = m_Mission ? m_Mission->m_OvenKnobs[i] : nullptr;
+  for (eng::RectTransform* t : {m_ItemTrans[i], copy}) {
+    if (!t) continue;
+    eng::TweenPtr turn = eng::ui::rotate(t, degrees, seconds, mode)->setDelay(delay);
+    if (t == m_ItemTrans[i] && done) turn->onComplete(done);
+  }
 }
 
 void Pop6_MicrowaveOven::Btn_FireClick() {
   m_myKey[0] = (m_myKey[0] + 1) % kPowerSettings;
-  if (m_ItemTrans[0]) eng::ui::rotate(m_ItemTrans[0], PowerAngle(m_myKey[0]), kTurnSeconds, eng::RotateMode::Shortest);
+  Turn(0, PowerAngle(m_myKey[0]), kTurnSeconds, eng::RotateMode::Shortest, 0, nullptr);
 }
 
 void Pop6_MicrowaveOven::Btn_TimeClick() {
@@ -46,22 +67,25 @@ void Pop6_MicrowaveOven::Btn_TimeClick() {
     m_right = true;
     for (eng::Image* k : m_ItemImages) level::SetTappable(k, false);
   }
+  // A new tap also calls off a run-back that is waiting or under way.
   eng::ui::kill(knob);
+  if (m_Mission && m_Mission->m_OvenKnobs[1]) eng::ui::kill(m_Mission->m_OvenKnobs[1]);
   int setting = m_myKey[1];
-  eng::ui::rotate(knob, m_rotate[size_t(setting)], kTurnSeconds, eng::RotateMode::Shortest)->onComplete([this, setting] { RunBack(setting); });
+  Turn(1, m_rotate[size_t(setting)], kTurnSeconds, eng::RotateMode::Shortest, 0, [this, setting] { RunBack(setting); });
 }
 
-// The timer ticks back to rest counter-clockwise, the way it was wound, over the
-// setting's seconds; the oven has cooked when it gets there.
+// The timer holds its setting while the player is still winding it, so each tap
+// is seen to count; once the taps stop for kHoldSeconds it ticks back to rest
+// counter-clockwise, the way it was wound, over the setting's seconds. The oven
+// has cooked when it gets there.
 void Pop6_MicrowaveOven::RunBack(int setting) {
-  eng::RectTransform* knob = m_ItemTrans[1];
-  if (!knob) return;
-  eng::ui::rotate(knob, kRestAngle, float(m_time[size_t(setting)]), eng::RotateMode::Beyond360)->onComplete([this] { Cooked(); });
+  Turn(1, kRestAngle, float(m_time[size_t(setting)]), eng::RotateMode::Beyond360, kHoldSeconds, [this] { Cooked(); });
 }
 
 void Pop6_MicrowaveOven::Cooked() {
   if (!m_right) return;
   if (m_MeatImage) m_MeatImage->setSprite(m_MeatBigSprite);
+  if (m_Mission && m_Mission->m_OvenMeatImage) m_Mission->m_OvenMeatImage->setSprite(m_Mission->m_OvenMeatCookedSprite);
   level::SetTappable(m_CloseImage, true);
   level::SetTappable(m_MeatImage, true);
 }
