@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/headless.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/core/registry.h"
@@ -47,12 +48,7 @@ void setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  SDL_Init(SDL_INIT_VIDEO);
-  log::setQuiet(true);
-  registerEngineTypes();
-  res::setRoot(benchRoot());
-  view::setDrawableSize(1280, 720);
+  bootHeadless(benchRoot());
 }
 }  // namespace
 

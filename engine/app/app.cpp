@@ -48,11 +48,18 @@ namespace fs = std::filesystem;
 
 namespace eng::app {
 namespace {
+// Files the game adds (a function-local static: static initialisers add them).
+std::vector<std::string>& gameDataFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
 Options opts_;
 bool quit_ = false;
 bool restart_ = false;
 int exitCode_ = 0;
 std::vector<std::function<void()>> sceneHooks_;
+std::vector<std::function<void()>> quitHooks_;
 std::string dataDir_;
 Renderer* renderer_ = nullptr;
 SDL_Window* window_ = nullptr;
@@ -135,6 +142,9 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, std::string& er
 const Options& options() { return opts_; }
 void setOptions(const Options& o) { opts_ = o; }
 std::string dataPath(const std::string& file) { return (fs::path(dataDir_) / file).string(); }
+const std::string& dataDir() { return dataDir_; }
+void setDataDir(const std::string& dir) { dataDir_ = dir; }
+void addDataFile(const std::string& name) { gameDataFiles().push_back(name); }
 void requestQuit(int code) {
   quit_ = true;
   exitCode_ = code;
@@ -142,6 +152,7 @@ void requestQuit(int code) {
 void requestRestart() { restart_ = true; }
 bool isAutomated() { return automation::active(); }
 void onSceneLoaded(std::function<void()> fn) { sceneHooks_.push_back(std::move(fn)); }
+void onQuit(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
 
 void stepFrame(float dt) {
   time::advance(dt);
@@ -290,6 +301,8 @@ bool isOwnDataFile(const std::string& name) {
   static const char* own[] = {"prefs.txt", "log.txt", "analytics.jsonl", "ads.cfg"};
   for (const char* f : own)
     if (name == f || files::isTempOf(name, f)) return true;
+  for (const std::string& f : gameDataFiles())
+    if (name == f || files::isTempOf(name, f)) return true;
   return name.rfind("prefs.txt.corrupt-", 0) == 0;
 }
 
@@ -353,8 +366,13 @@ bool loadMainScene() {
 
 // What quitting tears down, then what starting builds, in the same order;
 // the store is opened again so the new scene sees only what reached the file.
+void runQuitHooks() {
+  for (auto& h : quitHooks_) h();
+}
+
 void restartScene() {
   restart_ = false;
+  runQuitHooks();
   tween::killAll();
   routines::clear();
   GameObject::destroyAll();
@@ -569,6 +587,7 @@ bool headless() { return headless_; }
 
 int finish() {
   int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;
+  runQuitHooks();
   KeyValueStore::instance().flush();  // a write that failed gets one more try
   tween::killAll();
   routines::clear();

@@ -50,6 +50,11 @@ int run(int argc, char** argv, const AppInfo& info);
 const Options& options();
 void setOptions(const Options& o);  // tests: the options run() would have parsed
 std::string dataPath(const std::string& file);  // a file in the data folder
+const std::string& dataDir();                   // the data folder; empty until run() has set it up
+void setDataDir(const std::string& dir);        // tests: the data folder run() would have prepared
+// A file the game keeps in the data folder beside the engine's own (--fresh-data
+// removes it with them). Called from static initialisers, before run().
+void addDataFile(const std::string& name);
 void requestQuit(int exitCode = 0);
 // Ends the running scene as quitting would (every object, tween and routine
 // goes) and loads the main scene again with the store re-read from its file:
@@ -60,6 +65,10 @@ bool isAutomated();  // a script drives this run
 
 // Called once the scene is loaded (the game hooks its keys and flags here).
 void onSceneLoaded(std::function<void()> fn);
+// Called when the run ends normally (a quit asked for, the window closed) and
+// before a restart tears the scene down: the scene is still whole, so the game
+// can write what it must keep. Not called when the process is killed.
+void onQuit(std::function<void()> fn);
 
 // One frame of the loop without events or drawing: tests drive the engine with it.
 void stepFrame(float dt);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -611,6 +612,12 @@ bool exec(const Line& L) {
     // The scene goes and comes back from the saved data before the next
     // frame; the script goes on with the new scene.
     app::requestRestart();
+    return false;
+  }
+  if (cmd == "kill") {
+    // Ends the process at once, as a phone's system ends an app it has put in
+    // the background: no quit callback, no save, nothing flushed.
+    std::raise(SIGKILL);
     return false;
   }
   if (cmd == "quit") {

@@ -9,7 +9,7 @@ namespace eng {
 void BindContext::error(const std::string& msg) const {
   std::string full = file + ": " + where + ": " + msg;
   if (problems) problems->push_back(full);
-  log::error(full);
+  if (!quiet || !problems) log::error(full);
 }
 
 namespace {
@@ -104,6 +104,17 @@ Component* Registry::firstOfType(std::string_view typeName, bool includeInactive
     if (found) break;
   }
   return found;
+}
+
+std::string relativePath(const GameObject* g, const GameObject* root) {
+  if (!g || !root) return {};
+  if (g == root) return ".";
+  std::string p;
+  for (const GameObject* o = g; o; o = o->parent()) {
+    if (o == root) return p;
+    p = p.empty() ? o->name() : o->name() + "/" + p;
+  }
+  return {};
 }
 
 std::string FieldTraits<float>::text(const float& v) {

@@ -34,6 +34,8 @@ struct BindContext {
   // runs on it; `refusal` keeps the first reason ("<where>: <what>").
   bool* unresolved = nullptr;
   std::string* refusal = nullptr;
+  // Problems go to `problems` only, not to the log (a caller that reports them its own way).
+  bool quiet = false;
   void error(const std::string& msg) const;
   void refuse(const std::string& msg) const {
     if (unresolved) *unresolved = true;
@@ -42,6 +44,16 @@ struct BindContext {
   }
   void unresolvedReference(const std::string& msg) const { refuse(msg); }
 };
+
+// Writing a value back out as the JSON a template would give for it, so that
+// binding the result restores the value. References are written as paths
+// relative to `root`; one outside it cannot be written and clears `ok`.
+struct SaveContext {
+  const GameObject* root = nullptr;
+  bool ok = true;
+};
+// The path of g relative to root ("." for root itself), or empty when g is not under root.
+std::string relativePath(const GameObject* g, const GameObject* root);
 
 struct MethodArg {
   enum Kind { None, Int, String } kind = None;
@@ -59,6 +71,7 @@ struct FieldInfo {
   std::function<std::string(Component*, int index)> text;    // index -1: the whole value
   std::function<Object*(Component*, int index)> ref;         // referenced object, when a reference
   std::function<int(Component*)> count;                      // element count, -1 when not an array
+  std::function<json(Component*, SaveContext&)> save;        // the value as bindable JSON; empty for read-only values
 };
 
 struct MethodInfo {
@@ -134,6 +147,10 @@ template <class R> struct RecordInfo {
     static std::vector<std::pair<std::string, std::function<std::string(const R&)>>> t;
     return t;
   }
+  static std::vector<std::pair<std::string, std::function<json(const R&, SaveContext&)>>>& savers() {
+    static std::vector<std::pair<std::string, std::function<json(const R&, SaveContext&)>>> v;
+    return v;
+  }
   static std::string& typeName() {
     static std::string n;
     return n;
@@ -156,6 +173,7 @@ template <> struct FieldTraits<bool> {
     v = j.get<bool>(); return true;
   }
   static std::string text(const bool& v) { return v ? "true" : "false"; }
+  static json save(const bool& v, SaveContext&) { return v; }
 };
 template <> struct FieldTraits<int> {
   static constexpr bool supported = true;
@@ -164,6 +182,7 @@ template <> struct FieldTraits<int> {
     v = j.get<int>(); return true;
   }
   static std::string text(const int& v) { return std::to_string(v); }
+  static json save(const int& v, SaveContext&) { return v; }
 };
 template <> struct FieldTraits<float> {
   static constexpr bool supported = true;
@@ -172,6 +191,7 @@ template <> struct FieldTraits<float> {
     v = j.get<float>(); return true;
   }
   static std::string text(const float& v);
+  static json save(const float& v, SaveContext&) { return v; }
 };
 template <> struct FieldTraits<std::string> {
   static constexpr bool supported = true;
@@ -180,16 +200,19 @@ template <> struct FieldTraits<std::string> {
     v = j.get<std::string>(); return true;
   }
   static std::string text(const std::string& v) { return v; }
+  static json save(const std::string& v, SaveContext&) { return v; }
 };
 template <> struct FieldTraits<Vec2> {
   static constexpr bool supported = true;
   static bool from(const json& j, Vec2& v, const BindContext& c);
   static std::string text(const Vec2& v);
+  static json save(const Vec2& v, SaveContext&) { return json::array({v.x, v.y}); }
 };
 template <> struct FieldTraits<Color> {
   static constexpr bool supported = true;
   static bool from(const json& j, Color& v, const BindContext& c);
   static std::string text(const Color& v);
+  static json save(const Color& v, SaveContext&) { return json::array({v.r, v.g, v.b, v.a}); }
 };
 template <> struct FieldTraits<SpritePtr> {
   static constexpr bool supported = true;
@@ -200,6 +223,7 @@ template <> struct FieldTraits<SpritePtr> {
     return v != nullptr;
   }
   static std::string text(const SpritePtr& v) { return spritePath(v); }
+  static json save(const SpritePtr& v, SaveContext&) { return v ? json(spritePath(v)) : json(nullptr); }
 };
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr bool supported = true;
@@ -210,6 +234,7 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     return false;
   }
   static std::string text(const E& v) { return enumName(v); }
+  static json save(const E& v, SaveContext&) { return enumName(v); }
 };
 template <> struct FieldTraits<GameObject*> {
   static constexpr bool supported = true;
@@ -221,6 +246,13 @@ template <> struct FieldTraits<GameObject*> {
   }
   static std::string text(GameObject* const& v) { return v ? v->path() : "none"; }
   static Object* ref(GameObject* const& v) { return v; }
+  static json save(GameObject* const& v, SaveContext& c) { return savePath(v, c); }
+  static json savePath(const GameObject* g, SaveContext& c) {
+    if (!g) return nullptr;
+    std::string p = relativePath(g, c.root);
+    if (p.empty()) c.ok = false;
+    return p;
+  }
 };
 template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr bool supported = true;
@@ -236,6 +268,7 @@ template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Com
   }
   static std::string text(T* const& v) { return v && v->gameObject() ? v->gameObject()->path() : "none"; }
   static Object* ref(T* const& v) { return v; }
+  static json save(T* const& v, SaveContext& c) { return FieldTraits<GameObject*>::savePath(v ? v->gameObject() : nullptr, c); }
 };
 template <class R> struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<typename R::IsRecord>>> {
   static constexpr bool supported = true;
@@ -256,6 +289,11 @@ template <class R> struct FieldTraits<R, std::enable_if_t<std::is_class_v<R> && 
     return ok;
   }
   static std::string text(const R&) { return "{" + RecordInfo<R>::typeName() + "}"; }
+  static json save(const R& v, SaveContext& c) {
+    json j = json::object();
+    for (auto& [n, fn] : RecordInfo<R>::savers()) j[n] = fn(v, c);
+    return j;
+  }
 };
 // A shared record: the template creates it, and whoever is handed the pointer
 // holds the same record (not a copy).
@@ -267,6 +305,7 @@ template <class R> struct FieldTraits<std::shared_ptr<R>, std::enable_if_t<Field
     return FieldTraits<R>::from(j, *v, c);
   }
   static std::string text(const std::shared_ptr<R>& v) { return v ? detail_text(*v) : "none"; }
+  static json save(const std::shared_ptr<R>& v, SaveContext& c) { return v ? FieldTraits<R>::save(*v, c) : json(nullptr); }
   static std::string detail_text(const R& r) {
     if constexpr (requires { FieldTraits<R>::text(r); }) return FieldTraits<R>::text(r);
     else return "";
@@ -287,6 +326,11 @@ template <class X> struct FieldTraits<std::vector<X>, std::enable_if_t<FieldTrai
     }
     return ok;
   }
+  static json save(const std::vector<X>& v, SaveContext& c) {
+    json j = json::array();
+    for (auto& x : v) j.push_back(FieldTraits<X>::save(x, c));
+    return j;
+  }
 };
 template <class X, size_t N> struct FieldTraits<std::array<X, N>, std::enable_if_t<FieldTraits<X>::supported>> {
   static constexpr bool supported = true;
@@ -295,6 +339,11 @@ template <class X, size_t N> struct FieldTraits<std::array<X, N>, std::enable_if
     bool ok = true;
     for (size_t i = 0; i < N; ++i) ok = FieldTraits<X>::from(j[i], v[i], c) && ok;
     return ok;
+  }
+  static json save(const std::array<X, N>& v, SaveContext& c) {
+    json j = json::array();
+    for (auto& x : v) j.push_back(FieldTraits<X>::save(x, c));
+    return j;
   }
 };
 
@@ -358,6 +407,7 @@ template <class T, class B = void> class TypeBuilder {
       if constexpr (!std::is_void_v<E>) return int((static_cast<T*>(c)->*m).size());
       else return -1;
     };
+    f.save = [m](Component* c, SaveContext& ctx) -> json { return FieldTraits<F>::save(static_cast<T*>(c)->*m, ctx); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -407,6 +457,7 @@ template <class R> class RecordBuilder {
     static_assert(FieldTraits<F>::supported, "record field type not supported");
     RecordInfo<R>::fields().push_back({name, [m](R& r, const json& j, const BindContext& c) { return FieldTraits<F>::from(j, r.*m, c); }});
     RecordInfo<R>::texts().push_back({name, [m](const R& r) { return detail::textOf<F>(r.*m); }});
+    RecordInfo<R>::savers().push_back({name, [m](const R& r, SaveContext& c) { return FieldTraits<F>::save(r.*m, c); }});
     return *this;
   }
 };

@@ -169,6 +169,14 @@ size_t timedCount() {
   return n;
 }
 
+std::vector<Component*> busyOwners() {
+  std::vector<Component*> out;
+  for (auto& s : all())
+    if (!s->dead && !s->ambient)
+      if (Component* c = s->owner.get()) out.push_back(c);
+  return out;
+}
+
 float quietFor(bool ambient) {
   using W = Routine::promise_type::Wait;
   float q = std::numeric_limits<float>::infinity();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 // libc++ 13 (the browser build's) keeps the coroutine support in std::experimental.
 #if __has_include(<coroutine>)
 #include <coroutine>
@@ -98,6 +99,8 @@ size_t count();
 void setAmbient(const RoutineHandle& h, bool on);
 // Routines that are waiting on time or frames (not on a condition) and not ambient.
 size_t timedCount();
+// The components that own a running routine that is not ambient.
+std::vector<Component*> busyOwners();
 // Seconds of game time until a routine next runs: 0 for one waiting for the
 // next frame or on a condition (checked every frame), the rest of its wait
 // for one waiting on time, infinity when none waits. `ambient` picks the

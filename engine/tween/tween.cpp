@@ -201,6 +201,23 @@ void Tween::kill(bool complete) {
 
 void Tween::render(int loop, float t, bool) { showValue(loop, t); }
 
+void Tween::showEnd() {
+  if (dead_ || timeline_ || !targetAlive()) return;
+  const int n = loops_ < 0 ? 1 : loopCount();
+  const int last = n - 1;
+  // An even Yoyo ends on its start value; one that never played has not taken
+  // it yet, and its element still shows it.
+  const bool endsOnStart = loopType_ == LoopType::Yoyo && last % 2 == 1;
+  if (!started_) {
+    if (endsOnStart) return;
+    // Taken now, as complete() would take it: a tween still waiting its delay
+    // starts from the value its element shows at this moment.
+    started_ = true;
+    capture();
+  }
+  apply(easeAt(ease_, endsOnStart ? 0.0f : 1.0f));
+}
+
 void Tween::rewind() {
   if (!targetAlive()) {
     die();
@@ -537,6 +554,14 @@ int finitePlayingCount() {
   for (auto& t : TweenCore::reg().list)
     if (!TweenCore::gone(*t) && t->isPlaying() && !t->isEndless()) ++n;
   return n;
+}
+
+void forEach(const std::function<void(Tween&)>& fn) {
+  std::vector<TweenPtr> all;
+  for (auto& t : TweenCore::reg().list)
+    if (!TweenCore::gone(*t)) all.push_back(t);
+  for (auto& t : all)
+    if (t->isActive()) fn(*t);
 }
 
 float quietFor(bool endless) {

@@ -123,6 +123,16 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool isComplete() const { return finished_; }  // played to its end (kept, or just discarded)
   bool isInSequence() const { return nested_; }
   bool isEndless() const { return loops_ < 0; }
+  bool isSequence() const { return timeline_; }
+  // Whether any action is set (start, end-of-loop or completion): playing it to
+  // its end may do more than write its value.
+  bool hasActions() const { return onStart_ || onStep_ || onComplete_; }
+  // Writes the value a playing value tween will end on, as complete() would,
+  // but leaves the tween as it is and runs nothing: what the element will show
+  // once the tween has finished. For a state snapshot taken mid-animation; the
+  // caller puts the live value back. A tween still waiting its delay takes its
+  // starting value here. No-op on sequences and dead targets.
+  void showEnd();
   int completedLoops() const { return loop_; }  // during play: loops finished so far
   float duration() const { return dur_; }       // of one loop, without the delay
   const void* targetKey() const { return key_; }
@@ -292,6 +302,8 @@ int activeCount();
 int playingCount();
 // Of those, the ones that will end by themselves (not endless loops): automation waits for them.
 int finitePlayingCount();
+// Visits every tween the facility holds (not the steps inside sequences).
+void forEach(const std::function<void(Tween&)>& fn);
 // Seconds of game time until a running tween next writes a value or runs an
 // action: 0 while one animates, the rest of the wait while all are in a delay
 // or between the steps of a sequence (the window loop sleeps through it), and

@@ -22,6 +22,7 @@ template <> struct FieldTraits<TexturePtr> {
     return v != nullptr;
   }
   static std::string text(const TexturePtr& v) { return v ? v->name : "none"; }
+  static json save(const TexturePtr& v, SaveContext&) { return v ? json(v->name) : json(nullptr); }
 };
 
 void registerEngineTypes() {

@@ -363,6 +363,34 @@ void Window_Bag::BagPopClose(const std::string& ItemName) {
   }
 }
 
+std::vector<BagItem*> Window_Bag::FilledSlots() const {
+  std::vector<BagItem*> out;
+  if (!m_VerticalTrans) return out;
+  for (GameObject* g : m_VerticalTrans->gameObject()->children())
+    if (BagItem* s = g->getComponent<BagItem>(); s && s->m_Info()) out.push_back(s);
+  return out;
+}
+
+void Window_Bag::Restore(const std::vector<ItemInfoPtr>& items, int selected, int first, const SpritePtr& big) {
+  Clear();
+  SoundManager* sound = SoundManager::Instance;
+  bool itemSound = sound && sound->m_PlayItemSound;
+  if (sound) sound->m_PlayItemSound = false;
+  std::vector<BagItem*> slots;
+  for (auto& info : items) slots.push_back(GetItem(info, false));
+  if (sound) sound->m_PlayItemSound = itemSound;
+  auto slot = [&](int i) { return i >= 0 && size_t(i) < slots.size() ? slots[size_t(i)] : nullptr; };
+  if (big && m_BigGo && m_BigIcon) {
+    m_BigIcon->setColor(Color::white());
+    m_BigIcon->setSprite(big);
+    m_BigIcon->setNativeSize();
+    m_BigGo->setActive(true);
+  }
+  m_lastItemSelect = slot(first);
+  m_SelectedItem_ = slot(selected);
+  if (m_SelectedItem_) m_SelectedItem_->Select();
+}
+
 // ---------------------------------------------------------------- automation: select ITEM
 
 namespace {

@@ -73,6 +73,13 @@ class Window_Bag : public WindowBase {
   void OpenBagPop(const ItemInfoPtr& info);
   bool GetBagPopInfo(const ItemInfoPtr& Info, BagPopInfo*& row) const;
   void BagPopClose(const std::string& ItemName);
+  // The filled slots in the order they are shown.
+  std::vector<BagItem*> FilledSlots() const;
+  // A resumed room's bag: exactly these records, in this order, without the
+  // pick-up sound or the flying picture; then slot `selected` selected and slot
+  // `first` remembered as a first ingredient (indexes into items, -1 for none),
+  // and the big view showing `big` when it is set.
+  void Restore(const std::vector<ItemInfoPtr>& items, int selected, int first, const eng::SpritePtr& big);
 
  private:
   BagItem* m_SelectedItem_ = nullptr;

@@ -17,6 +17,7 @@
 #include "game/core/app_const.h"
 #include "game/core/settings.h"
 #include "game/mission/mission.h"
+#include "game/mission/room_snapshot.h"
 #include "game/ui/ui_root.h"
 #include "game/ui/window_manager.h"
 #include "game/windows/window_start.h"
@@ -56,6 +57,9 @@ void GameManager::start() {
   m_MissionManager_->Init();
   m_AdManager_->Init();
   m_SoundManager_->Init();
+  // The open room is kept across runs; the start window asks it which level has one.
+  m_RoomSnapshot_ = go->addComponent<RoomSnapshot>();
+  m_RoomSnapshot_->Init();
 
   m_WindowStart_ = m_WindowManager_->OpenWindow<Window_Start>(WindowName::Window_Start);
 
@@ -71,12 +75,33 @@ void GameManager::start() {
 }
 
 void GameManager::StartMission(MissionName name) {
+  if (m_RoomSnapshot_ && m_RoomSnapshot_->SavedMission() == name) {
+    ResumeMission(name);
+    return;
+  }
+  // One room is kept: starting another level lets the saved one go.
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
   m_MissionManager_->OpenMission<MissionBase>(name);
   m_WindowManager_->CloseWindow(WindowName::Window_Start);
   m_UIRoot_->MissionStart();
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Touch();
+}
+
+void GameManager::ResumeMission(MissionName name) {
+  MissionBase* level = m_MissionManager_->OpenMission<MissionBase>(name);
+  m_WindowManager_->CloseWindow(WindowName::Window_Start);
+  m_UIRoot_->MissionStart();
+  if (!level || m_RoomSnapshot_->Resume(level)) return;
+  m_MissionManager_->CloseMissionNow();
+  m_RoomSnapshot_->Discard();
+  m_MissionManager_->OpenMission<MissionBase>(name);
+  m_UIRoot_->MissionStart();
+  m_RoomSnapshot_->Touch();
 }
 
 void GameManager::BackToStart() {
+  // Leaving through the home button (or after the last level) lets the room go.
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
   m_MissionManager_->CloseMissionNow();
   m_WindowManager_->OpenWindow<Window_Start>(WindowName::Window_Start);
   // A level that never opened (its template missing or refused) never made the bag.
@@ -96,6 +121,10 @@ void GameManager::GoNext() {
   // finished whose successor it did not unlock.
   KeyValueStore::instance().setInt(IsMissionName(next) ? MissionNameText(MissionName(next)) : kGameFinishedKey, 1);
   eng::analytics::customEvent("mission_finished", {{"mission_index", next}});
+  // A finished room is not resumed: it goes at the tap, with the progress, so a
+  // kill during the beat brings back no room that was already left. The next
+  // level's room is kept from its start, once the beat has opened it.
+  if (m_RoomSnapshot_) m_RoomSnapshot_->Discard();
   eng::Weak<GameManager> self(this);
   if (!IsMissionName(next)) {
     m_UIRoot_->PlayEscape(next, false, [self] {
@@ -110,6 +139,7 @@ void GameManager::GoNext() {
     g->m_MissionManager_->CloseMissionNow();
     g->m_MissionManager_->OpenMission<MissionBase>(MissionName(next));
     g->m_UIRoot_->NewMission(MissionName(next));
+    if (g->m_RoomSnapshot_) g->m_RoomSnapshot_->Touch();
     g->m_WindowManager_->OpenRectBanner();
   });
 }
@@ -167,7 +197,7 @@ std::vector<std::string> LanguageTextProblems(const std::string& text) {
     auto [it, fresh] = seen.emplace(row.ID, i);
     if (!fresh) out.push_back(where + ": ID repeated (first in Infos[" + std::to_string(it->second) + "])");
   }
-  for (TextID id : {TextID::Start, TextID::Levels, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
+  for (TextID id : {TextID::Start, TextID::Levels, TextID::Continue, TextID::CloseMissionText, TextID::Yes, TextID::Cancel, TextID::Ok, TextID::Appraise,
                     TextID::TrappedTitle, TextID::Watch, TextID::Trapped, TextID::FreeTip, TextID::FullTip, TextID::Congratulations,
                     TextID::OverMission, TextID::NoAd, TextID::RoomEscaped, TextID::UrlNotOpened, TextID::VideoAd,
                     TextID::VideoRewardIn, TextID::VideoRewardEarned, TextID::VideoSkip, TextID::VideoClose,

@@ -23,6 +23,7 @@ class LanguageManager;
 class UIRoot;
 class SoundManager;
 class Window_Start;
+class RoomSnapshot;
 
 class GameManager : public eng::Component {
  public:
@@ -42,8 +43,12 @@ class GameManager : public eng::Component {
   UIRoot* m_UIRoot() const { return m_UIRoot_; }
   SoundManager* m_SoundManager() const { return m_SoundManager_; }
   Window_Start* m_WindowStart() const { return m_WindowStart_; }
+  RoomSnapshot* m_RoomSnapshot() const { return m_RoomSnapshot_; }
 
  private:
+  // Opens the level whose room is saved and puts the room back; when it does
+  // not fit, the level opens fresh.
+  void ResumeMission(MissionName name);
   static inline GameManager* s_Instance = nullptr;
   WindowManager* m_WindowManager_ = nullptr;
   MissionManager* m_MissionManager_ = nullptr;
@@ -53,6 +58,7 @@ class GameManager : public eng::Component {
   UIRoot* m_UIRoot_ = nullptr;
   SoundManager* m_SoundManager_ = nullptr;
   Window_Start* m_WindowStart_ = nullptr;
+  RoomSnapshot* m_RoomSnapshot_ = nullptr;
 };
 
 struct LanguageInfo {

@@ -2,7 +2,7 @@
 #include <string>
 
 enum class TextID {
-  Start = 100, Levels = 102,
+  Start = 100, Levels = 102, Continue = 103,
   CloseMissionText = 200, Yes = 201, Cancel = 202, Ok = 203,
   Appraise = 300, TrappedTitle = 301, Watch = 302, Trapped = 308, FreeTip = 310, FullTip = 311,
   Congratulations = 400, OverMission = 401, NoAd = 402,

@@ -7,6 +7,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/bag/window_bag.h"
 #include "game/core/app_const.h"
+#include "game/mission/room_snapshot.h"
 #include "game/mission/views.h"
 #include "game/ui/ui_root.h"
 #include "game/ui/window_manager.h"
@@ -64,6 +65,8 @@ MissionBase* MissionManager::OpenMissionBase(MissionName name) {
     return nullptr;
   }
   m_MissionNow_ = m;
+  // Before anything of the level runs: what a saved room is measured against.
+  if (RoomSnapshot* room = RoomSnapshot::Instance()) room->Baseline(m);
   m->Init(this, name);
   m->Open();
   return m_MissionNow_;

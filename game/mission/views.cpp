@@ -18,12 +18,15 @@ void PanelBase::setOver(bool v) {
 // would otherwise stay behind with nothing left to close.
 void PopBase::Open() {
   if (gameObject()->activeInHierarchy()) return;
+  StackClose();
+  gameObject()->setActive(true);
+}
+void PopBase::StackClose() {
   Weak<PopBase> self(this);
   // The close action dispatches virtually, so a subclass's Close runs.
   UIRoot::Instance()->OpenPop([self] {
     if (PopBase* p = self.get()) p->Close();
-  });
-  gameObject()->setActive(true);
+  }, gameObject(), UIRoot::PopKind::Pop);
 }
 void PopBase::Close() { gameObject()->setActive(false); }
 void PopBase::setOver(bool v) {
@@ -36,10 +39,15 @@ void BagPopBase::Open(MissionBase* mission, const std::string& itemName) {
   gameObject()->setAsLastSibling();
   if (gameObject()->activeInHierarchy()) return;  // already open: not stacked twice
   gameObject()->setActive(true);
+  StackBagClose(mission, itemName);
+}
+void BagPopBase::StackBagClose(MissionBase* mission, const std::string& itemName) {
+  m_BagItemName_ = itemName;
+  m_MissionBase_ = mission;
   Weak<BagPopBase> self(this);
   UIRoot::Instance()->OpenPop([self] {
     if (BagPopBase* p = self.get()) p->BagClose();
-  });
+  }, gameObject(), UIRoot::PopKind::BagPop);
 }
 
 void BagPopBase::BagClose() {
@@ -64,8 +72,7 @@ void GetItem::onPointerClick(const PointerEvent&) {
 
 ItemInfo::ItemInfo(const CSInfo& r) : m_ItemName(r.m_NewName), m_Sprite(r.m_Sprite), m_BigSprite(r.m_BigSprite), m_ItemType(r.m_NewItemType) {}
 
-namespace {
-const bool kRegistered = [] {
+const bool BagPopBase::kRegistered = [] {
   RecordBuilder<ItemInfo>("ItemInfo")
       .field("m_ItemName", &ItemInfo::m_ItemName)
       .field("m_Sprite", &ItemInfo::m_Sprite)
@@ -73,7 +80,9 @@ const bool kRegistered = [] {
       .field("m_ItemType", &ItemInfo::m_ItemType);
   TypeBuilder<PanelBase>("PanelBase").field("m_IsDrakOpenClose", &PanelBase::m_IsDrakOpenClose).method("Open", &PanelBase::Open);
   TypeBuilder<PopBase>("PopBase").method("Open", static_cast<void (PopBase::*)()>(&PopBase::Open));
-  TypeBuilder<BagPopBase, PopBase>("BagPopBase").readonly("m_BagItemName", [](BagPopBase* b) { return b->m_BagItemName(); });
+  TypeBuilder<BagPopBase, PopBase>("BagPopBase")
+      .field("m_IsDelete", &BagPopBase::m_IsDelete)
+      .readonly("m_BagItemName", [](BagPopBase* b) { return b->m_BagItemName(); });
   TypeBuilder<GetItem>("GetItem")
       .field("m_HideImages", &GetItem::m_HideImages)
       .field("m_RayCastFalseImages", &GetItem::m_RayCastFalseImages)
@@ -83,4 +92,3 @@ const bool kRegistered = [] {
       .field("m_Mission", &GetItem::m_Mission);
   return true;
 }();
-}  // namespace

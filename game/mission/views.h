@@ -34,6 +34,9 @@ class PopBase : public eng::Component {
  public:
   virtual void Open();
   virtual void Close();
+  // Puts this pop's close action on the screen root's pop stack (Open does it;
+  // a resumed room does it for a pop it brings back open).
+  void StackClose();
   // Writing true while the pop is active in the hierarchy closes the topmost pop.
   IsOverProperty<PopBase> m_IsOver{this};
   void setOver(bool v);
@@ -43,6 +46,8 @@ class BagPopBase : public PopBase {
  public:
   using PopBase::Open;
   void Open(MissionBase* mission, const std::string& itemName);
+  // Remembers the item and level and stacks the BagClose action, as Open(mission, itemName) does.
+  void StackBagClose(MissionBase* mission, const std::string& itemName);
   virtual void BagClose();
   void RemoveFromBag();
   const std::string& m_BagItemName() const { return m_BagItemName_; }
@@ -52,6 +57,7 @@ class BagPopBase : public PopBase {
   bool m_IsDelete = false;
   std::string m_BagItemName_;
   MissionBase* m_MissionBase_ = nullptr;
+  static const bool kRegistered;  // registers the view bases, m_IsDelete included
 };
 
 class GetItem : public eng::Component {

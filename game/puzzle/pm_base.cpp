@@ -93,20 +93,20 @@ void PMBase::Success() {
   Extension::HideText(m_ContentText);
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool PMBase::kRegistered = [] {
   TypeBuilder<PMBase, BagPopBase>("PMBase")
       .field("m_ClickTriggers", &PMBase::m_ClickTriggers)
       .field("m_ContentText", &PMBase::m_ContentText)
       .field("m_CorrectKeys", &PMBase::m_CorrectKeys)
       .field("m_IsAutoSuccess", &PMBase::m_IsAutoSuccess)
       .field("m_SolvedImages", &PMBase::m_SolvedImages)
-      .readonly("m_myKye", [](PMBase* p) { return p->TypedText(); })
-      .readonly("m_IsSolved", [](PMBase* p) { return p->IsSolved(); })
+      // Fields, not read-only values: a saved room keeps what was typed and
+      // whether the lock was solved.
+      .field("m_myKye", &PMBase::m_myKye)
+      .field("m_IsSolved", &PMBase::m_IsSolved)
       .method("Btn_SetNum", &PMBase::Btn_SetNum)
       .method("Btn_Back", &PMBase::Btn_Back)
       .method("Btn_Clear", &PMBase::Btn_Clear)
       .method("Btn_Right", &PMBase::Btn_Right);
   return true;
 }();
-}  // namespace

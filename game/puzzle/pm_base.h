@@ -33,4 +33,5 @@ class PMBase : public BagPopBase {
   void PlayRight();
   std::string m_myKye;
   bool m_IsSolved = false;
+  static const bool kRegistered;  // registers the type, the typed keys and the solved flag included
 };

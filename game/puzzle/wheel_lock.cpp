@@ -61,7 +61,7 @@ void BoxLockBase::Btn_OpenPasswords() {
   if (UIRoot* root = UIRoot::Instance())
     root->OpenPop([panel] {
       if (GameObject* g = panel.get()) g->setActive(false);
-    });
+    }, m_PasswordGo);
   m_PasswordGo->setActive(true);
 }
 

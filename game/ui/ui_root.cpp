@@ -89,19 +89,27 @@ void UIRoot::ClosePanel() {
   flashMask();
 }
 
-void UIRoot::OpenPop(Action Close) {
+void UIRoot::PushOpenPanel(PanelBase* panel) {
+  m_PanelCloseStacks.push_back(panel);
+  if (!m_PanelCloseGo->activeSelf()) m_PanelCloseGo->setActive(true);
+  panel->gameObject()->setActive(true);
+}
+
+void UIRoot::OpenPop(Action Close, GameObject* view, PopKind kind) {
   if (!m_OtherCloseGo->activeSelf()) {
     if (WindowManager::Instance())
       if (auto* bag = WindowManager::Instance()->GetWindow<Window_Bag>(WindowName::Window_Bag)) bag->CloseBig();
     m_OtherCloseGo->setActive(true);
   }
   m_PopCloseStacks.push_back(std::move(Close));
+  m_PopCloseOwners.push_back({view, kind});
 }
 
 void UIRoot::ClosePop() {
   if (m_PopCloseStacks.empty()) return;
   Action a = std::move(m_PopCloseStacks.back());
   m_PopCloseStacks.pop_back();
+  if (!m_PopCloseOwners.empty()) m_PopCloseOwners.pop_back();
   if (a) a();
   if (m_PopCloseStacks.empty()) m_OtherCloseGo->setActive(false);
 }
@@ -110,6 +118,7 @@ void UIRoot::CloseAllPop() {
   while (!m_PopCloseStacks.empty()) {
     Action a = std::move(m_PopCloseStacks.back());
     m_PopCloseStacks.pop_back();
+    if (!m_PopCloseOwners.empty()) m_PopCloseOwners.pop_back();
     if (a) a();
   }
   m_OtherCloseGo->setActive(false);
@@ -148,6 +157,7 @@ void UIRoot::MissionStart() {
   if (m_OtherCloseGo) m_OtherCloseGo->setActive(false);
   m_PanelCloseStacks.clear();
   m_PopCloseStacks.clear();
+  m_PopCloseOwners.clear();
 }
 
 void UIRoot::NewMission(MissionName) {

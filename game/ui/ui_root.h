@@ -50,11 +50,22 @@ class UIRoot : public eng::Component {
   Action m_CancelCallback;
   std::vector<PanelBase*> m_PanelCloseStacks;
   std::vector<Action> m_PopCloseStacks;
+  // What each pop close action closes, in the same order: a saved room needs to
+  // know which close-ups are open, and an action cannot say.
+  enum class PopKind { Object, Pop, BagPop };
+  struct PopOwner {
+    eng::Weak<eng::GameObject> view;
+    PopKind kind = PopKind::Object;
+  };
+  std::vector<PopOwner> m_PopCloseOwners;
 
   void Init();
   void OpenPanel(PanelBase* panel);
   void ClosePanel();
-  void OpenPop(Action Close);
+  void OpenPop(Action Close, eng::GameObject* view = nullptr, PopKind kind = PopKind::Object);
+  // A panel a resumed room has open: on the stack and shown with its back
+  // button, without the flash.
+  void PushOpenPanel(PanelBase* panel);
   void ClosePop();
   void CloseAllPop();
   void Btn_PanelClose();

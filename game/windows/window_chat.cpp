@@ -1,5 +1,7 @@
 #include "game/windows/window_chat.h"
 
+#include <algorithm>
+
 #include "engine/app/automation.h"
 #include "engine/core/registry.h"
 #include "engine/ui/rich_text.h"
@@ -95,7 +97,7 @@ void Window_Chat::update() {
   else m_TypeTween->play();
 }
 
-void Window_Chat::SetContentText() {
+void Window_Chat::SetContentText(bool speak) {
   if (!m_datas || m_nowIndex >= int(m_datas->m_NPCChatData.size())) return;
   const ChatData& line = m_datas->m_NPCChatData[m_nowIndex];
   int S = line.m_NPCIndex;
@@ -139,7 +141,35 @@ void Window_Chat::SetContentText() {
   ++m_nowIndex;
   if (pace == 0) m_TypeTween->complete(true);
   m_WaitVoice = false;
-  SoundManager::Instance->Speak(T);
+  if (speak) SoundManager::Instance->Speak(T);
+}
+
+void Window_Chat::ResumeAt(const ChatDatas& datas, int nowIndex, bool typing) {
+  OpenWindow(datas, nullptr);
+  if (!m_datas || nowIndex <= 0) return;  // no line shown yet: the delayed start shows the first
+  stopRoutine("DelayStart");
+  int lines = std::min(nowIndex, int(m_datas->m_NPCChatData.size()));
+  for (int i = 0; i < lines; ++i) {
+    SetContentText(i + 1 == lines);  // only the line left on screen is read aloud
+    if (i + 1 == lines && typing) break;
+    for (int side = 0; side < 2; ++side) {
+      tween::complete(m_ChacaterImages[side], true);
+      tween::complete(m_ChacaterNameBgTrans[side], true);
+    }
+    tween::complete(m_ContentText, true);
+  }
+  m_isBegin = true;
+}
+
+bool Window_Chat::Plays(const ChatDatas& datas) const {
+  if (!gameObject()->activeSelf() || !m_datas) return false;
+  const ChatDatas& a = *m_datas;
+  if (a.m_NPCNamesId != datas.m_NPCNamesId || a.m_NPCChatData.size() != datas.m_NPCChatData.size()) return false;
+  for (size_t i = 0; i < a.m_NPCChatData.size(); ++i)
+    if (a.m_NPCChatData[i].m_NPCIndex != datas.m_NPCChatData[i].m_NPCIndex ||
+        a.m_NPCChatData[i].m_NPCTextId != datas.m_NPCChatData[i].m_NPCTextId)
+      return false;
+  return true;
 }
 
 void Window_Chat::Btn_ContentClick() {

@@ -30,7 +30,14 @@ class Window_Chat : public WindowBase {
   void Close() override;
   void OpenWindow(const ChatDatas& datas, Action FinishedCallBack);
   void Btn_ContentClick();
-  void SetContentText();
+  // The next line; read aloud when the player has that on, unless `speak` is false.
+  void SetContentText(bool speak = true);
+  // A resumed room's dialogue: `datas` with its first `nowIndex` lines said,
+  // each at once, as taps would have left them; the last one types out again
+  // when it was still typing.
+  void ResumeAt(const ChatDatas& datas, int nowIndex, bool typing);
+  // `datas` is the script playing (the same speakers and lines).
+  bool Plays(const ChatDatas& datas) const;
   void update() override;
   // The rectangle banner lies over the dialogue: a line waits under it, and starts
   // or goes on typing when it closes.

@@ -10,6 +10,8 @@
 #include "engine/ui/ui_tween.h"
 #include "game/core/app_const.h"
 #include "game/core/managers.h"
+#include "game/mission/room_snapshot.h"
+#include "game/ui/extension.h"
 #include "game/ui/ui_root.h"
 #include "game/windows/window_settings.h"
 
@@ -43,6 +45,10 @@ void Window_Start::Init(WindowManager* manager, WindowName name) {
   for (int i = 0; i < kMissionCount; ++i) m_names.push_back(MissionNameText(MissionName(i)));
   for (int i = 1; i < kMissionCount; ++i)
     if (KeyValueStore::instance().getInt(m_names[i], 0) == 1) m_index = i;
+  // A saved room is where the player was: the window opens on its level.
+  if (RoomSnapshot* room = RoomSnapshot::Instance())
+    if (auto saved = room->SavedMission(); saved && unlocked(m_names[int(*saved)])) m_index = int(*saved);
+  Extension::SetText(m_ContinueText, TextID::Continue);
   RefreshSoundButton();
   m_MissionLockDrak = buildDip(this, {0.2f, 0.2f, 0.2f, 1}, Color::white(), {0.5f, 0.5f, 0.5f, 1});
   m_MissionUnLockDrak = buildDip(this, Color::black(), {1, 1, 1, 0}, Color::white());
@@ -68,6 +74,7 @@ void Window_Start::onDestroy() {
 
 void Window_Start::Open() {
   WindowBase::Open();
+  ShowContinueCue();
   if (m_Pulse) m_Pulse->play();
   // Back from the room just escaped (the last one stays selected): its stamp is due.
   if (!m_names.empty() && unlocked(m_names[m_index])) ShowFinished();
@@ -88,6 +95,13 @@ void Window_Start::RefreshMission() {
   if (m_MissionIndexText) m_MissionIndexText->setText("Lv." + std::to_string(m_index + 1));
   if (unlocked(m_names[m_index])) m_MissionUnLockDrak->restart();
   else m_MissionLockDrak->restart();
+  ShowContinueCue();
+}
+
+void Window_Start::ShowContinueCue() {
+  RoomSnapshot* room = RoomSnapshot::Instance();
+  auto saved = room ? room->SavedMission() : std::nullopt;
+  if (m_ContinueGo) m_ContinueGo->setActive(saved && int(*saved) == m_index);
 }
 
 void Window_Start::UnLockMission(int MissionIndex) {
@@ -141,7 +155,10 @@ void Window_Start::Btn_UnLockMission() {
   for (auto& n : m_names) KeyValueStore::instance().setInt(n, 1);
 }
 
-void Window_Start::Btn_LockMission() { KeyValueStore::instance().deleteAll(); }
+void Window_Start::Btn_LockMission() {
+  KeyValueStore::instance().deleteAll();
+  if (RoomSnapshot* room = RoomSnapshot::Instance()) room->Discard();
+}
 
 void Window_Start::AskLockMission() {
   UIRoot* root = UIRoot::Instance();
@@ -217,6 +234,8 @@ const bool kRegistered = [] {
       .field("m_MissionSprites", &Window_Start::m_MissionSprites)
       .field("m_SoundBtnSprites", &Window_Start::m_SoundBtnSprites)
       .field("m_index", &Window_Start::m_index)
+      .field("m_ContinueGo", &Window_Start::m_ContinueGo)
+      .field("m_ContinueText", &Window_Start::m_ContinueText)
       .method("Btn_MissionClick", &Window_Start::Btn_MissionClick)
       .method("Btn_Next", &Window_Start::Btn_Next)
       .method("Btn_Pre", &Window_Start::Btn_Pre)

@@ -24,6 +24,9 @@ class Window_Start : public WindowBase {
   std::vector<std::string> m_names;
   eng::SequencePtr m_MissionUnLockDrak;
   eng::SequencePtr m_MissionLockDrak;
+  // The "continue" cue over the picture of the level whose room is saved.
+  eng::GameObject* m_ContinueGo = nullptr;
+  eng::Text* m_ContinueText = nullptr;
 
   void Open() override;
   void Init(WindowManager* manager, WindowName name) override;
@@ -45,6 +48,7 @@ class Window_Start : public WindowBase {
   void Btn_LockMission();
   // Ctrl+Shift+L with --developer: Btn_LockMission after a yes in the confirmation box.
   void AskLockMission();
+  void ShowContinueCue();
   void onDestroy() override;
 
  private:

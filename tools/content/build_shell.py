@@ -122,12 +122,18 @@ def start_window():
                         "m_MissionImage": "Cover", "m_StartImage": "StartGlow", "m_SoundBtnImage": "Sound", "m_LockImage": "Cover/Lock",
                         "m_FinishedImage": "Cover/Finished",
                         "m_MissionIndexText": "Plate/Level", "m_MissionSprites": covers,
+                        "m_ContinueGo": "Cover/Continue", "m_ContinueText": "Cover/Continue/Label",
                         "m_SoundBtnSprites": ["Sprites/Window_Start/sound_on", "Sprites/Window_Start/sound_off"]}],
         "children": [
             {"name": "Background", "rect": FULL, "components": [image("Sprites/Window_Start/background")]},
             {"name": "Title", "rect": rect((0, 292), (520, 98)), "components": [image("Sprites/Window_Start/title", ray=False)]},
             {"name": "Cover", "rect": rect((0, 12), (640, 360)), "components": [image(covers[0], ray=False)], "children": [
                 {"name": "Lock", "rect": rect((0, 0), (150, 180)), "components": [image("Sprites/Window_Start/lock", color="#ffffff00", ray=False)]},
+                # Shown on the level whose room is saved: Start goes back into it.
+                {"name": "Continue", "active": False, "rect": rect((-200, 140), (220, 64)),
+                 "components": [image("Sprites/Window_Start/continue_tag", ray=False)], "children": [
+                    {"name": "Label", "rect": rect((28, 3), (166, 48)), "components": [text("", 23, "#fffaf0", bold=True)]},
+                ]},
                 # Stamped on the top-right corner of a room already escaped.
                 {"name": "Finished", "rect": rect((262, 124), (132, 132)), "components": [image("Sprites/Window_Start/finished_stamp", color="#ffffff00", ray=False)]},
             ]},

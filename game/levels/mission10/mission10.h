@@ -35,6 +35,9 @@ class Mission10 : public MissionBase {
 class Panel10_End : public PanelBase {
  public:
   Mission10* m_Mission = nullptr;
+  // The closing dialogue has been started. A room resumed with this view open
+  // comes back with the dialogue where it was, so it must not start over.
+  bool m_Ended = false;
   // The view's button: it shows, and takes taps, once the closing dialogue ends.
   eng::Image* m_GoImage = nullptr;
 
@@ -58,6 +61,7 @@ class Panel10_WaterPressure : public PanelBase {
   const std::array<int, 4>& Switches() const { return m_Switchs; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   std::array<int, 4> m_Switchs{0, 0, 0, 0};
   // The pressure each switch adds; the cabinet's inspection card asks for the
   // readings of four pairs: 0+1, 2+3, 0+3, 1+2 = 7, 4, 5, 6.
@@ -92,6 +96,7 @@ class Pop10_VendingMachine : public PopBase {
   const std::string& Typed() const { return m_myKey; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   void ShowPresses();
   std::string m_myKey;
   std::string m_Key;

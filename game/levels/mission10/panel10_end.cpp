@@ -16,14 +16,26 @@ void Panel10_End::start() {
     for (eng::GameObject* go : {root->m_HomeBtnGo, root->m_HelpBtnGo, root->m_PanelCloseGo})
       if (go) go->setActive(false);
   }
-  if (!m_Mission || !m_Mission->m_Chat() || m_Mission->m_ChatDatas.size() < 2) {
+  Window_Chat* chat = m_Mission ? m_Mission->m_Chat() : nullptr;
+  if (!chat || m_Mission->m_ChatDatas.size() < 2) {
     ShowGo();
     return;
   }
   eng::Weak<Panel10_End> self = this;
-  m_Mission->m_Chat()->OpenWindow(m_Mission->m_ChatDatas[1], [self] {
+  Action showGo = [self] {
     if (Panel10_End* view = self.get()) view->ShowGo();
-  });
+  };
+  const ChatDatas& closing = m_Mission->m_ChatDatas[1];
+  if (!m_Ended) {
+    m_Ended = true;
+    chat->OpenWindow(closing, std::move(showGo));
+    return;
+  }
+  // A resumed room: the closing dialogue came back where it was, without the
+  // action its opening gave it (that did not outlive the process); or it had
+  // ended, and the button is shown again (showing it twice does nothing).
+  if (chat->Plays(closing)) chat->m_FinishedCallBack = std::move(showGo);
+  else ShowGo();
 }
 
 void Panel10_End::ShowGo() { level::ShowTappable(m_GoImage); }
@@ -35,6 +47,7 @@ const bool kRegistered = [] {
   eng::TypeBuilder<Panel10_End, PanelBase>("Panel10_End")
       LEVEL_REF(Panel10_End, m_Mission)
       LEVEL_REF(Panel10_End, m_GoImage)
+      LEVEL_FIELD(Panel10_End, m_Ended)
       LEVEL_METHOD(Panel10_End, Btn_GoNext);
   return true;
 }();

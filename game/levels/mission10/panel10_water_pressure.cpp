@@ -32,11 +32,11 @@ void Panel10_WaterPressure::Btn_SwitchClick(int index) {
   if (m_MirrorText) m_MirrorText->setText(reading);
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Panel10_WaterPressure::kRegistered = [] {
   eng::TypeBuilder<Panel10_WaterPressure, PanelBase>("Panel10_WaterPressure")
       LEVEL_REF(Panel10_WaterPressure, m_SwitchTrans)
       LEVEL_REF(Panel10_WaterPressure, m_SwitchText)
+      LEVEL_FIELD(Panel10_WaterPressure, m_Switchs)
       LEVEL_FIELD(Panel10_WaterPressure, m_MirrorSwitchTrans)
       LEVEL_FIELD(Panel10_WaterPressure, m_MirrorText)
       .readonly("m_SwitchsOn",
@@ -48,4 +48,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Panel10_WaterPressure, Btn_SwitchClick);
   return true;
 }();
-}  // namespace

@@ -97,19 +97,17 @@ void Pop10_VendingMachine::Btn_DirectionClick(std::string index) {
   }
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Pop10_VendingMachine::kRegistered = [] {
   eng::TypeBuilder<Pop10_VendingMachine, PopBase>("Pop10_VendingMachine")
       LEVEL_REF(Pop10_VendingMachine, m_CoinTrigger)
       LEVEL_REF(Pop10_VendingMachine, m_DirectionTriggers)
       LEVEL_REF(Pop10_VendingMachine, m_Mission)
+      LEVEL_FIELD(Pop10_VendingMachine, m_myKey)
       LEVEL_FIELD(Pop10_VendingMachine, m_CoinPromptImage)
       LEVEL_FIELD(Pop10_VendingMachine, m_PressText)
       LEVEL_FIELD(Pop10_VendingMachine, m_ResultText)
       LEVEL_FIELD(Pop10_VendingMachine, m_TrayOpenImage)
-      .readonly("m_myKey", [](Pop10_VendingMachine* p) { return p->Typed(); })
       LEVEL_METHOD(Pop10_VendingMachine, Btn_SetCoin)
       LEVEL_METHOD(Pop10_VendingMachine, Btn_DirectionClick);
   return true;
 }();
-}  // namespace

@@ -40,8 +40,7 @@ void Mission3::Btn_OpenDoor() {
   m_IsDoorOpen = true;
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Mission3::kRegistered = [] {
   eng::TypeBuilder<Mission3, MissionBase>("Mission3")
       LEVEL_REF(Mission3, m_PlatePaperImage)
       LEVEL_REF(Mission3, m_PillowImage)
@@ -53,6 +52,7 @@ const bool kRegistered = [] {
       LEVEL_REF(Mission3, m_TableOpenImage)
       LEVEL_REF(Mission3, m_TableKeyImage)
       LEVEL_REF(Mission3, m_DoorOpenImage)
+      LEVEL_FIELD(Mission3, m_IsDoorOpen)
       LEVEL_FIELD(Mission3, m_RemoteControlSprite)
       LEVEL_FIELD(Mission3, m_TeaSprite)
       LEVEL_FIELD(Mission3, m_KeySprite)
@@ -63,4 +63,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Mission3, Btn_OpenDoor);
   return true;
 }();
-}  // namespace

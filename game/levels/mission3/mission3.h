@@ -37,6 +37,7 @@ class Mission3 : public MissionBase {
   static constexpr float kPillowSlideSeconds = 0.25f;
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   eng::RectTransform* m_PillowTrans = nullptr;
   bool m_IsDoorOpen = false;
 };

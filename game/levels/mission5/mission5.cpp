@@ -31,8 +31,7 @@ void Mission5::Btn_OpenDoor() {
   m_setHandle = true;
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Mission5::kRegistered = [] {
   eng::TypeBuilder<Mission5, MissionBase>("Mission5")
       LEVEL_REF(Mission5, m_BookImage)
       LEVEL_REF(Mission5, m_PaintImage)
@@ -42,8 +41,9 @@ const bool kRegistered = [] {
       LEVEL_REF(Mission5, m_RightTableImage)
       LEVEL_REF(Mission5, m_DoorImage)
       LEVEL_REF(Mission5, m_HandleImage)
+      LEVEL_FIELD(Mission5, m_openDoor)
+      LEVEL_FIELD(Mission5, m_setHandle)
       LEVEL_REF(Mission5, m_RoomFlagImages)
       LEVEL_METHOD(Mission5, Btn_OpenDoor);
   return true;
 }();
-}  // namespace

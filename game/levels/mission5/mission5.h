@@ -28,6 +28,7 @@ class Mission5 : public MissionBase {
   void Btn_OpenDoor();
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   bool m_openDoor = false;
   bool m_setHandle = false;
 };
@@ -51,6 +52,7 @@ class Panel5_Paint : public PanelBase {
   void Btn_SetGlass();
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   std::array<int, kFlagCount> m_myKey{};
   // Raised (1) and lowered (0) flags, left to right, as the sign behind the book shows them.
   const std::string m_key = "1011000110101";
@@ -87,6 +89,7 @@ class Pop5_TableLeft : public PopBase {
   void Btn_ColorClick(int index);
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   std::array<int, kBlockCount> m_mykey{};
   // The colour index of each block, left to right, as the painting's niche shows them.
   const std::string m_key = "2031";

@@ -34,15 +34,14 @@ void Panel5_Paint::Btn_SetGlass() {
   if (m_Mission) level::MirrorShow(m_Mission->m_PaintGlassImage);
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Panel5_Paint::kRegistered = [] {
   eng::TypeBuilder<Panel5_Paint, PanelBase>("Panel5_Paint")
       LEVEL_REF(Panel5_Paint, m_FlagImages)
       LEVEL_REF(Panel5_Paint, m_PaintImage)
       LEVEL_REF(Panel5_Paint, m_PaintGlassImage)
       LEVEL_REF(Panel5_Paint, m_Mission)
+      LEVEL_FIELD(Panel5_Paint, m_myKey)
       LEVEL_METHOD(Panel5_Paint, Btn_FlagClick)
       LEVEL_METHOD(Panel5_Paint, Btn_SetGlass);
   return true;
 }();
-}  // namespace

@@ -26,10 +26,10 @@ void Pop5_TableLeft::Btn_ColorClick(int index) {
   m_IsOver = true;
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Pop5_TableLeft::kRegistered = [] {
   eng::TypeBuilder<Pop5_TableLeft, PopBase>("Pop5_TableLeft")
       LEVEL_REF(Pop5_TableLeft, m_BlockImages)
+      LEVEL_FIELD(Pop5_TableLeft, m_mykey)
       LEVEL_FIELD(Pop5_TableLeft, m_BlockColors)
       LEVEL_REF(Pop5_TableLeft, m_BlockSymbols)
       LEVEL_FIELD(Pop5_TableLeft, m_SymbolSprites)
@@ -37,4 +37,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Pop5_TableLeft, Btn_ColorClick);
   return true;
 }();
-}  // namespace

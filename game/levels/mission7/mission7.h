@@ -115,6 +115,7 @@ class Pop7_EAdjust : public PopBase {
   int Total() const;
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   std::array<eng::RectTransform*, 3> m_ItemTrans{};
   std::array<int, 3> m_myKey{0, 0, 0};
   std::array<int, 4> m_keys{30, 50, 70, 140};
@@ -142,6 +143,7 @@ class Pop7_AdMachine : public PopBase {
   int NowIndex() const { return m_nowIndex; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   std::string m_Key = "3715";  // written on the note inside the smashed television
   int m_nowIndex = 0;
 };
@@ -163,6 +165,7 @@ class Pop7_DoorLock : public PMBase {
   bool NameOk() const { return m_NameOk; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   void OpenDoor();
   bool m_PinOk = false;
   bool m_NameOk = false;

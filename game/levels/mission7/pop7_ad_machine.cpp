@@ -63,8 +63,7 @@ void Pop7_AdMachine::Btn_NextOrPre(int value) {
   });
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Pop7_AdMachine::kRegistered = [] {
   eng::TypeBuilder<Pop7_AdMachine, PopBase>("Pop7_AdMachine")
       LEVEL_REF(Pop7_AdMachine, m_UDiskImage)
       LEVEL_REF(Pop7_AdMachine, m_CloseImage)
@@ -77,11 +76,10 @@ const bool kRegistered = [] {
       LEVEL_REF(Pop7_AdMachine, m_PlaceHoderText)
       LEVEL_REF(Pop7_AdMachine, m_InputText)
       LEVEL_REF(Pop7_AdMachine, m_Mission)
-      .readonly("m_nowIndex", [](Pop7_AdMachine* p) { return p->NowIndex(); })
+      LEVEL_FIELD(Pop7_AdMachine, m_nowIndex)
       LEVEL_METHOD(Pop7_AdMachine, Btn_SetDisk)
       LEVEL_METHOD(Pop7_AdMachine, InputFieldValueChanged)
       LEVEL_METHOD(Pop7_AdMachine, Btn_PasswordOk)
       LEVEL_METHOD(Pop7_AdMachine, Btn_NextOrPre);
   return true;
 }();
-}  // namespace

@@ -43,18 +43,16 @@ void Pop7_DoorLock::OpenDoor() {
   m_IsOver = true;
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Pop7_DoorLock::kRegistered = [] {
   eng::TypeBuilder<Pop7_DoorLock, PMBase>("Pop7_DoorLock")
       LEVEL_REF(Pop7_DoorLock, m_OkImage)
       LEVEL_REF(Pop7_DoorLock, m_InputField)
       LEVEL_REF(Pop7_DoorLock, m_NameText)
       LEVEL_REF(Pop7_DoorLock, m_Mission)
+      LEVEL_FIELD(Pop7_DoorLock, m_PinOk)
+      LEVEL_FIELD(Pop7_DoorLock, m_NameOk)
       LEVEL_FIELD(Pop7_DoorLock, m_NameDoneImage)
-      .readonly("m_PinOk", [](Pop7_DoorLock* p) { return p->PinOk(); })
-      .readonly("m_NameOk", [](Pop7_DoorLock* p) { return p->NameOk(); })
       LEVEL_METHOD(Pop7_DoorLock, ValueChange)
       LEVEL_METHOD(Pop7_DoorLock, Btn_OkClick);
   return true;
 }();
-}  // namespace

@@ -41,17 +41,16 @@ void Pop7_EAdjust::Btn_ItemClick(int index) {
   m_PanelMain2->OpenTV();
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Pop7_EAdjust::kRegistered = [] {
   eng::TypeBuilder<Pop7_EAdjust, PopBase>("Pop7_EAdjust")
       LEVEL_REF(Pop7_EAdjust, m_ItemTriggers)
       LEVEL_REF(Pop7_EAdjust, m_ItemTexts)
       LEVEL_REF(Pop7_EAdjust, m_ValueText)
       LEVEL_REF(Pop7_EAdjust, m_PanelMain2)
+      LEVEL_FIELD(Pop7_EAdjust, m_myKey)
       LEVEL_FIELD(Pop7_EAdjust, m_MirrorDials)
       LEVEL_FIELD(Pop7_EAdjust, m_MirrorDisplays)
       .readonly("m_Total", [](Pop7_EAdjust* p) { return p->Total(); })
       LEVEL_METHOD(Pop7_EAdjust, Btn_ItemClick);
   return true;
 }();
-}  // namespace

@@ -37,8 +37,7 @@ void Mission8::Btn_OpenDoor() {
   level::Finish();
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool Mission8::kRegistered = [] {
   eng::TypeBuilder<Mission8, MissionBase>("Mission8")
       LEVEL_REF(Mission8, m_SoilTrigger)
       LEVEL_REF(Mission8, m_SoilImage)
@@ -48,13 +47,12 @@ const bool kRegistered = [] {
       LEVEL_REF(Mission8, m_DoorImage)
       LEVEL_FIELD(Mission8, m_KeySprite)
       LEVEL_REF(Mission8, m_PanelRoom)
+      LEVEL_FIELD(Mission8, m_ShovelSoil)
+      LEVEL_FIELD(Mission8, m_OpenRoom)
       LEVEL_FIELD(Mission8, m_KeypadOkImage)
       LEVEL_FIELD(Mission8, m_ComputerScreenImage)
-      .readonly("m_ShovelSoil", [](Mission8* m) { return m->ShovelSoil(); })
-      .readonly("m_OpenRoom", [](Mission8* m) { return m->OpenRoom(); })
       LEVEL_METHOD(Mission8, Btn_ShovelSoil)
       LEVEL_METHOD(Mission8, Btn_OpenRoom)
       LEVEL_METHOD(Mission8, Btn_OpenDoor);
   return true;
 }();
-}  // namespace

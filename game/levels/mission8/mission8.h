@@ -30,6 +30,7 @@ class Mission8 : public MissionBase {
   bool OpenRoom() const { return m_OpenRoom; }
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   bool m_ShovelSoil = false;
   bool m_OpenRoom = false;
 };

@@ -30,8 +30,7 @@ void BagPop9_Phone::Btn_PasswordOk() {
   if (bag && bag->HasItem(m_BagItemName(), phone) && phone->m_Info()) phone->m_Info()->m_ItemType = ItemType::Combi;
 }
 
-namespace {
-const bool kRegistered = [] {
+const bool BagPop9_Phone::kRegistered = [] {
   eng::TypeBuilder<BagPop9_Phone, BagPopBase>("BagPop9_Phone")
       LEVEL_REF(BagPop9_Phone, m_PasswordBg)
       LEVEL_REF(BagPop9_Phone, m_WifiImage)
@@ -40,9 +39,8 @@ const bool kRegistered = [] {
       LEVEL_REF(BagPop9_Phone, m_ValueText)
       LEVEL_REF(BagPop9_Phone, m_PlaceHolderText)
       LEVEL_REF(BagPop9_Phone, m_Mission)
-      .readonly("m_WifiConnection", [](BagPop9_Phone* p) { return p->m_WifiConnection(); })
+      .field("m_WifiConnection", &BagPop9_Phone::m_WifiConnection_)
       LEVEL_METHOD(BagPop9_Phone, Password)
       LEVEL_METHOD(BagPop9_Phone, Btn_PasswordOk);
   return true;
 }();
-}  // namespace

@@ -7,6 +7,7 @@
 #include "game/bag/window_bag.h"
 #include "game/core/managers.h"
 #include "game/mission/level_steps.h"
+#include "game/ui/extension.h"
 
 // The phone is already in the bag when the room opens: no flying picture and
 // no pick-up chime for it, and the chime is back for the next item.
@@ -18,6 +19,21 @@ void Mission9::Open() {
     bag->GetItem(std::make_shared<ItemInfo>("Phone", m_PhoneSprite, ItemType::BagPop, nullptr), false);
   }
   if (sound) sound->m_PlayItemSound = true;
+}
+
+// A resumed room brings the finished cake back as it was, but not its glow: an
+// endless loop is an animation, not state a saved room holds.
+void Mission9::start() {
+  if (m_SetCandle && !m_GetCake) GlowCake();
+}
+
+// The finished cake asks to be taken: it glows and sparkles, on and off, until
+// the next tap on the table hands it over. From dark, so a resumed room (which
+// kept the glow's alpha of the moment) pulses as fully as a fresh one.
+void Mission9::GlowCake() {
+  if (!m_CakeReadyImage) return;
+  Extension::InVisiable(m_CakeReadyImage);
+  eng::ui::fade(m_CakeReadyImage, 1, 0.7f)->setLoops(-1, eng::LoopType::Yoyo);
 }
 
 void Mission9::Btn_GetCake() {
@@ -53,12 +69,7 @@ void Mission9::Btn_SetCake() {
     level::Consume(this);
     level::Show(m_TableCandleImage);
     m_SetCandle = true;
-    // The finished cake asks to be taken: it glows and sparkles, on and off,
-    // until the next tap on the table hands it over.
-    if (m_CakeReadyImage) {
-      eng::ui::complete(m_CakeReadyImage);
-      eng::ui::fade(m_CakeReadyImage, 1, 0.7f)->setLoops(-1, eng::LoopType::Yoyo);
-    }
+    GlowCake();
     return;
   }
   level::Give(this, "Cake", ItemType::Normal, m_FullCakeSprite);
@@ -74,8 +85,7 @@ void Mission9::Btn_SetCake() {
 
 void Mission9::Btn_DoorClick() { level::Finish(); }
 
-namespace {
-const bool kRegistered = [] {
+const bool Mission9::kRegistered = [] {
   eng::TypeBuilder<Mission9, MissionBase>("Mission9")
       LEVEL_REF(Mission9, m_CakeImage)
       LEVEL_REF(Mission9, m_CandleImage)
@@ -88,9 +98,9 @@ const bool kRegistered = [] {
       LEVEL_FIELD(Mission9, m_CakeSprite)
       LEVEL_FIELD(Mission9, m_CandleSprite)
       LEVEL_FIELD(Mission9, m_FullCakeSprite)
-      .readonly("m_SetCake", [](Mission9* m) { return m->SetCake(); })
-      .readonly("m_SetCream", [](Mission9* m) { return m->SetCream(); })
-      .readonly("m_SetCandle", [](Mission9* m) { return m->SetCandle(); })
+      LEVEL_FIELD(Mission9, m_SetCake)
+      LEVEL_FIELD(Mission9, m_SetCream)
+      LEVEL_FIELD(Mission9, m_SetCandle)
       LEVEL_FIELD(Mission9, m_GetCake)
       LEVEL_REF(Mission9, PanelComputerTable)
       LEVEL_FIELD(Mission9, m_FridgeOpenImage)
@@ -108,4 +118,3 @@ const bool kRegistered = [] {
       LEVEL_METHOD(Mission9, Btn_DoorClick);
   return true;
 }();
-}  // namespace

@@ -56,6 +56,7 @@ class Mission9 : public MissionBase {
   eng::Image* m_CakeReadyImage = nullptr;
 
   void Open() override;
+  void start() override;  // a resumed room's finished cake glows again
   void Btn_GetCake();
   void Btn_GetCandle();
   void Btn_SetCake();
@@ -66,6 +67,8 @@ class Mission9 : public MissionBase {
   bool SetCandle() const { return m_SetCandle; }
 
  private:
+  void GlowCake();
+  static const bool kRegistered;  // registers the type, private state included
   bool m_SetCake = false;
   bool m_SetCream = false;
   bool m_SetCandle = false;
@@ -145,5 +148,6 @@ class BagPop9_Phone : public BagPopBase {
   void Btn_PasswordOk();
 
  private:
+  static const bool kRegistered;  // registers the type, private state included
   bool m_WifiConnection_ = false;
 };
