@@ -16,6 +16,7 @@
 #endif
 
 #include "engine/app/automation.h"
+#include "engine/app/frame.h"
 #include "engine/app/content_search.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -29,6 +30,7 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_file.h"
+#include "engine/platform/gpu_info.h"
 #include "engine/platform/imgui_host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/open_url.h"
@@ -387,9 +389,20 @@ void restartScene() {
 
 }  // namespace
 
-int run(int argc, char** argv, const AppInfo& info) {
+namespace loop {
+namespace {
+using Clock = std::chrono::steady_clock;
+std::vector<std::string> looked_;  // where the content was searched for (none with --content)
+bool headless_ = false;
+Clock::time_point last_, wakeAt_;  // the last step; a window: when the next step is due
+float planned_ = 0;   // a window: the seconds the loop meant to sleep before this step
+int sinceInput_ = 0;  // a window: steps since the last event
+}  // namespace
+
+int start(int argc, char** argv, const AppInfo& info, const Options& defaults) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string err;
+  opts_ = defaults;
   if (!parseArgs(args, opts_, err)) {
     std::fprintf(stderr, "%s\n%s", err.c_str(), usage().c_str());
     return 2;
@@ -411,11 +424,11 @@ int run(int argc, char** argv, const AppInfo& info) {
   log::setDebug(opts_.verbose);
   // --content is taken as given; without it the first of the usual places that holds
   // the main scene wins, and when none does, all of them are named below.
-  std::vector<std::string> looked;
+  looked_.clear();
   if (opts_.content.empty()) {
-    looked = contentCandidates(binaryDir(), info.contentFromBinary, info.contentInstalled);
-    std::string found = firstHolding(looked, opts_.scene + ".json");
-    opts_.content = found.empty() ? looked.back() : found;
+    looked_ = contentCandidates(binaryDir(), info.contentFromBinary, info.contentInstalled);
+    std::string found = firstHolding(looked_, opts_.scene + ".json");
+    opts_.content = found.empty() ? looked_.back() : found;
   }
   res::setRoot(opts_.content);
   for (auto& extra : opts_.moreContent) res::addRoot(extra);
@@ -434,7 +447,8 @@ int run(int argc, char** argv, const AppInfo& info) {
     return problems.empty() ? 0 : 1;
   }
 
-  bool headless = opts_.headless;
+  headless_ = opts_.headless;
+  const bool headless = headless_;
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   // A scripted or headless run has no focused window; its controllers (the tests'
   // virtual ones) must still be heard.
@@ -465,16 +479,26 @@ int run(int argc, char** argv, const AppInfo& info) {
   if (opts_.fullscreen && !headless) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   fullscreen_ = opts_.fullscreen;
   window_ = SDL_CreateWindow(info.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH, wflags);
-  Renderer renderer;
-  renderer_ = &renderer;
-  bool ok = headless ? renderer.initHeadless(opts_.windowW, opts_.windowH) : (window_ && renderer.initWindow(window_, true, opts_.renderer));
+  renderer_ = new Renderer;
+  bool ok = headless ? renderer_->initHeadless(opts_.windowW, opts_.windowH)
+                     : (window_ && renderer_->initWindow(window_, true, opts_.renderer));
+  if (ok && !headless && renderer_->softwarePath() && !softwareFramebufferFillsHighDpi()) {
+    // This platform's software framebuffer has a pixel per point: a high-DPI window would
+    // show it in its top-left corner. Such a window is made again at a pixel per point.
+    delete renderer_;
+    SDL_DestroyWindow(window_);
+    window_ = SDL_CreateWindow(info.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowW, opts_.windowH,
+                               wflags & ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI));
+    renderer_ = new Renderer;
+    ok = window_ && renderer_->initWindow(window_, true, RenderPath::Software);
+  }
   if (!ok) {
     std::fprintf(stderr, "No renderer: %s\n", SDL_GetError());
     return 1;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
   if (!headless && !info.icon.empty()) setWindowIcon(info.icon);
-  imgui::init(window_, renderer.sdl());
+  imgui::init(window_, renderer_->sdl());
   audio::init(!headless && opts_.script.empty());  // scripted and headless runs stay silent
 
   if (!opts_.script.empty()) {
@@ -488,7 +512,7 @@ int run(int argc, char** argv, const AppInfo& info) {
   if (!loadMainScene()) {
     // Nothing to show: say where we looked instead of opening a black window.
     std::string where;
-    for (auto& r : looked.empty() ? res::roots() : looked) {
+    for (auto& r : looked_.empty() ? res::roots() : looked_) {
       std::error_code ec;
       fs::path abs = fs::absolute(r, ec);
       where += (where.empty() ? "" : ", ") + (ec ? r : abs.lexically_normal().string());
@@ -496,65 +520,72 @@ int run(int argc, char** argv, const AppInfo& info) {
     std::string msg = prefab::exists(opts_.scene)
                           ? "no main scene: " + opts_.scene + " under " + where + " could not be loaded (see the log above)"
                           : "no main scene: " + opts_.scene + ".json was not found under " + where +
-                                (looked.empty() ? std::string(" (check --content)") : " (reinstall the game, or pass --content DIR)");
+                                (looked_.empty() ? std::string(" (check --content)") : " (reinstall the game, or pass --content DIR)");
     log::error(msg);  // on stderr and in the log file
     quit_ = true;
     exitCode_ = 1;
   }
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  last_ = wakeAt_ = Clock::now();
+  planned_ = 0;
+  sinceInput_ = 0;
+  return -1;
+}
+
+void frame(const Pass& pass) {
   const float fixed = 1.0f / 60.0f;
-  auto wakeAt = last;  // window: when the next step is due
-  float planned = 0;   // window: the seconds the loop meant to sleep before this step
-  int sinceInput = 0;  // window: steps since the last event
-  while (!quit_) {
-    input::beginFrame();
-    SDL_Event e;
-    bool events = false;
-    if (!headless) {
-      // Sleep until the next step is due; an event wakes the loop at once.
-      auto left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt - Clock::now()).count();
-      if (left >= 1000 && SDL_WaitEventTimeout(&e, int(left / 1000))) {
-        handleEvent(e);
-        events = true;
-      } else if (left > 0) {
-        left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt - Clock::now()).count();
-        if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
-      }
-    }
-    while (SDL_PollEvent(&e)) {
+  input::beginFrame();
+  SDL_Event e;
+  bool events = false;
+  if (pass.paced) {
+    // Sleep until the next step is due; an event wakes the loop at once.
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt_ - Clock::now()).count();
+    if (left >= 1000 && SDL_WaitEventTimeout(&e, int(left / 1000))) {
       handleEvent(e);
       events = true;
-    }
-    automation::step();
-    if (restart_) restartScene();
-    auto now = Clock::now();
-    float real = std::chrono::duration<float>(now - last).count();
-    last = now;
-    // A stall (the window dragged, a debugger) does not jump the game ahead;
-    // a sleep the loop chose does pass in game time.
-    float dt = headless ? fixed : std::min(real, 0.1f + planned);
-    stepFrame(dt);
-    std::string shot = automation::takeScreenshotRequest();
-    if (headless) {
-      // Headless runs draw only what a screenshot needs; layout and the GUI pass run every frame.
-      for (auto* r : GameObject::roots()) runLayout(r);
-      if (!shot.empty()) drawFrame(false, shot);
-      else {
-        imgui::newFrame();
-        scene::runGui();
-        ads::drawOverlays();
-        ImGui::EndFrame();
-      }
-    } else {
-      // A frame whose draws are all as before is neither drawn nor presented.
-      drawFrame(true, shot);
-      sinceInput = events ? 0 : sinceInput + 1;
-      planned = untilNextStep(sinceInput <= 2);
-      wakeAt = now + std::chrono::microseconds(long(planned * 1e6f));
+    } else if (left > 0) {
+      left = std::chrono::duration_cast<std::chrono::microseconds>(wakeAt_ - Clock::now()).count();
+      if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
   }
+  while (SDL_PollEvent(&e)) {
+    handleEvent(e);
+    events = true;
+  }
+  automation::step();
+  if (restart_) restartScene();
+  auto now = Clock::now();
+  float real = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  // A stall (the window dragged, a debugger) does not jump the game ahead;
+  // a sleep the loop chose does pass in game time.
+  float dt = pass.fixedStep ? fixed : std::min(real, 0.1f + planned_);
+  stepFrame(dt);
+  std::string shot = automation::takeScreenshotRequest();
+  if (!pass.draw) {
+    // Drawing only what a screenshot needs; layout and the GUI pass run every frame.
+    for (auto* r : GameObject::roots()) runLayout(r);
+    if (!shot.empty()) drawFrame(false, shot);
+    else {
+      imgui::newFrame();
+      scene::runGui();
+      ads::drawOverlays();
+      ImGui::EndFrame();
+    }
+    return;
+  }
+  // A frame whose draws are all as before is neither drawn nor presented.
+  drawFrame(true, shot);
+  sinceInput_ = events ? 0 : sinceInput_ + 1;
+  planned_ = untilNextStep(sinceInput_ <= 2);
+  wakeAt_ = now + std::chrono::microseconds(long(planned_ * 1e6f));
+}
+
+bool due() { return Clock::now() >= wakeAt_; }
+bool quitting() { return quit_; }
+bool headless() { return headless_; }
+
+int finish() {
   int code = automation::active() ? (exitCode_ ? exitCode_ : automation::exitCode()) : exitCode_;
   runQuitHooks();
   KeyValueStore::instance().flush();  // a write that failed gets one more try
@@ -568,10 +599,15 @@ int run(int argc, char** argv, const AppInfo& info) {
   audio::shutdown();
   web::shutdown();
   textr::shutdown();
+  delete renderer_;
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
   SDL_Quit();
   return code;
 }
+
+}  // namespace loop
+
 
 }  // namespace eng::app

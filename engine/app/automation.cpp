@@ -71,6 +71,14 @@ struct State {
   float idleDeadline = 0;
   int idleFrames = 0;
   int includes = 0;
+  // wait-for: until an expectation holds (checked once per frame)
+  bool waitFor = false;
+  std::string waitForLine;  // the expectation, as an "expect ..." line
+  float waitForDeadline = 0;
+  float waitForSeconds = 0;
+  // while an expectation is only probed, a mismatch is noted here instead of failing the run
+  bool probing = false;
+  std::string probeFailure;
 } s;
 
 // Game commands register from static initialisers, possibly before `s` exists.
@@ -101,6 +109,10 @@ std::string restAfter(const std::string& text, int n) {
 }
 
 void fail(const std::string& msg) {
+  if (s.probing) {
+    s.probeFailure = msg;
+    return;
+  }
   if (s.skipFailures) {
     ++s.skipped;
     log::warning("automation: skipped line " + std::to_string(s.currentLine) + ": " + msg);
@@ -390,6 +402,22 @@ std::vector<GameObject*> tappables() {
   return out;
 }
 
+// Whether the expectation of a wait-for holds now (a mismatch is remembered, not failed).
+bool probeWaitFor() {
+  s.probing = true;
+  s.probeFailure.clear();
+  bool ok = runExpect(s.waitForLine, split(s.waitForLine)) && s.probeFailure.empty();
+  s.probing = false;
+  return ok;
+}
+
+// Reference coordinates (origin top-left, y down) of a screen point: what tap-at takes.
+Vec2 screenToReference(Vec2 p) {
+  Vec2 ref = view::referenceSize();
+  Vec2 w = view::camera().screenToWorld(p);
+  return {w.x + ref.x / 2, ref.y / 2 - w.y};
+}
+
 // Runs one command; returns true when the next command may follow in the same frame.
 bool exec(const Line& L) {
   s.currentLine = L.number;
@@ -503,6 +531,28 @@ bool exec(const Line& L) {
     s.idleDeadline = time::now() + timeout;
     s.idleFrames = 0;
     return false;
+  }
+  if (cmd == "wait-for") {
+    // wait-for SECONDS EXPECTATION: the arguments of an expect line, checked every frame
+    // until it holds; fails with the last mismatch when SECONDS of game time pass first.
+    if (!need(3, "wait-for SECONDS EXPECTATION")) return false;
+    s.waitForSeconds = std::strtof(w[1].c_str(), nullptr);
+    s.waitForLine = "expect " + restAfter(L.text, 2);
+    s.waitForDeadline = time::now() + s.waitForSeconds;
+    s.waitFor = true;
+    return false;
+  }
+  if (cmd == "where") {
+    // Logs where an element's centre is, in the reference coordinates tap-at takes.
+    if (!need(2, "where PATH")) return false;
+    GameObject* g = resolve(w[1], &err);
+    if (!g) { fail("where " + w[1] + ": " + err); return false; }
+    Vec2 screen = screenCenter(g);
+    Vec2 ref = screenToReference(screen);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "where %s: reference %.1f %.1f", w[1].c_str(), ref.x, ref.y);
+    log::info(buf);
+    return true;
   }
   if (cmd == "include") {
     if (!need(2, "include FILE")) return false;
@@ -737,12 +787,22 @@ void step() {
     }
     s.idleWait = false;
   }
+  if (s.waitFor) {
+    if (!probeWaitFor()) {
+      if (time::now() > s.waitForDeadline) {
+        s.waitFor = false;
+        fail("wait-for: still not after " + std::to_string(int(s.waitForSeconds)) + " s: " + s.probeFailure);
+      }
+      return;
+    }
+    s.waitFor = false;
+  }
   while (s.pc < s.lines.size() && !s.done) {
     const Line L = s.lines[s.pc++];
     if (!exec(L)) break;
   }
   if (s.pc >= s.lines.size() && !s.done && !s.releasePending && !s.keyUpPending && s.dragPath.empty() && s.untilTime < 0 && !s.untilFrame &&
-      !s.idleWait && pendingShot.empty()) {
+      !s.idleWait && !s.waitFor && pendingShot.empty()) {
     if (s.skipFailures) log::info("automation: " + std::to_string(s.skipped) + " failed command(s) were skipped");
     s.done = true;
     app::requestQuit(s.exit);

@@ -3,11 +3,24 @@
 // started; it is destroyed (with its locals) when it finishes, when it is
 // stopped, or when its component's object is deactivated or destroyed.
 #pragma once
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+// libc++ 13 (the browser build's) keeps the coroutine support in std::experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace eng::co {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace eng::co
+#else
+#include <experimental/coroutine>
+namespace eng::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace eng::co
+#endif
 
 namespace eng {
 
@@ -22,13 +35,13 @@ class Routine {
     float until = 0;       // game time to wake at (Seconds)
     uint64_t frame = 0;    // frame counter to wake after (Frame)
     std::function<bool()> pred;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}

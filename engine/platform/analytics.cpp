@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/data_file.h"
+#include "engine/platform/data_sync.h"
 #include "engine/platform/log.h"
 
 namespace eng::analytics {
@@ -54,6 +55,8 @@ void customEvent(const std::string& name, const std::map<std::string, AnalyticsV
     std::string line = toJsonLine(e) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0)
       log::error("analytics: cannot write " + s.path + ": " + std::strerror(errno));
+    else
+      datasync::written();
   }
   if (s.capacity == 0) return;
   if (s.recent.size() >= s.capacity) s.recent.erase(s.recent.begin(), s.recent.begin() + long(s.recent.size() - s.capacity + 1));

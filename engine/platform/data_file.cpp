@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/platform/data_sync.h"
+
 namespace eng::files {
 namespace {
 
@@ -165,7 +167,9 @@ bool writeNew(const std::string& path, std::string_view bytes, std::string* why)
     int e = errno;
     return fail(why, "cannot create " + path + ": " + errnoText(e), e);
   }
-  return fillAndClose(fd, path, bytes, why);
+  if (!fillAndClose(fd, path, bytes, why)) return false;
+  datasync::written();
+  return true;
 }
 
 bool writeAtomic(const std::string& path, std::string_view bytes, std::string* why) {
@@ -187,6 +191,7 @@ bool writeAtomic(const std::string& path, std::string_view bytes, std::string* w
     return fail(why, "cannot replace " + path + ": " + errnoText(e), e);
   }
   syncFolder(folderOf(path));
+  datasync::written();  // a web page copies the folder out to the browser's storage
   return true;
 }
 

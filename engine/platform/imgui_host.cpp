@@ -6,6 +6,7 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <sys/stat.h>
 
+#include "engine/platform/font_files.h"
 #include "engine/platform/log.h"
 
 namespace eng::imgui {
@@ -68,7 +69,10 @@ void addFonts(State& s) {
 
 }  // namespace
 
-const char* defaultFontPath() { return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"; }
+const char* defaultFontPath() {
+  static const std::string path = locateFontFiles().cjk;  // the game's own CJK collection
+  return path.c_str();
+}
 
 void setFont(const std::string& path, int faceIndex, float sizePx) {
   State& s = st();

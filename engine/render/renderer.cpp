@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include "engine/assets/resources.h"
 #include "engine/render/text_raster.h"
@@ -16,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/platform/gpu_info.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -37,7 +35,7 @@ Renderer::~Renderer() {
 bool isSoftwareGl(const std::string& glRenderer) {
   std::string s;
   for (char c : glRenderer) s += char(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader"})
     if (s.find(name) != std::string::npos) return true;
   return false;
 }
@@ -48,17 +46,6 @@ RenderPath choosePath(RenderPath wanted, const std::string& glRenderer) {
 }
 
 namespace {
-// The GL_RENDERER string of the current context, or "" when the renderer is not GL.
-std::string glRendererOf(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const unsigned char* s = getString ? getString(kGlRenderer) : nullptr;
-  return s ? reinterpret_cast<const char*>(s) : "";
-}
-
 SDL_Renderer* createSoftware(SDL_Window* win) {
   // Without this SDL presents the window surface through a GL texture, which on a
   // software GL driver costs as much as drawing: blit straight to the window instead.
@@ -67,25 +54,6 @@ SDL_Renderer* createSoftware(SDL_Window* win) {
   return SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// Why GL can only be a CPU rasteriser here, found without making a GL context
-// (which alone maps the driver and tens of megabytes with it); empty when a GPU
-// may be there and GL has to be asked.
-std::string noGpuReason() {
-  const char* sw = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-  if (sw && *sw && std::strcmp(sw, "0") != 0) return "LIBGL_ALWAYS_SOFTWARE is set";
-#ifdef __linux__
-  const char* video = SDL_GetCurrentVideoDriver();
-  if (video && (std::strcmp(video, "x11") == 0 || std::strcmp(video, "wayland") == 0)) {
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
-      std::string n = e.path().filename().string();
-      if (n.rfind("card", 0) == 0 || n.rfind("renderD", 0) == 0) return {};
-    }
-    return "no GPU device under /dev/dri";
-  }
-#endif
-  return {};
-}
 }  // namespace
 
 namespace {
@@ -108,7 +76,13 @@ Uint32 withAlpha(Uint32 target) {
 bool Renderer::initWindow(SDL_Window* win, bool vsync, RenderPath path) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   std::string why;
-  if (path == RenderPath::Auto) why = noGpuReason();
+  if (path == RenderPath::Auto) {
+    why = noGpuReason();
+    // Where the platform can name its GL renderer before one is made for the window
+    // (a web page: a canvas takes one kind of context for good), decide now.
+    std::string probed = why.empty() ? probeGlRenderer() : "";
+    if (isSoftwareGl(probed)) why = "the GL driver \"" + probed + "\" rasterises on the CPU";
+  }
   if (path == RenderPath::Software) {
     why = "forced";
   } else if (!why.empty()) {
@@ -117,7 +91,7 @@ bool Renderer::initWindow(SDL_Window* win, bool vsync, RenderPath path) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     r_ = SDL_CreateRenderer(win, -1, flags);
     if (r_) {
-      std::string gl = glRendererOf(r_);
+      std::string gl = glRendererName(r_);
       if (choosePath(path, gl) == RenderPath::Software) {
         why = "the GL driver \"" + gl + "\" rasterises on the CPU";
         SDL_DestroyRenderer(r_);

@@ -22,7 +22,8 @@ namespace eng {
 // GL costs several times what SDL's own software renderer does.
 enum class RenderPath { Auto, Software, Accelerated };
 
-// Whether a GL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
+// Whether a GL renderer string names a software rasteriser (llvmpipe, softpipe, swrast,
+// or a browser's SwiftShader).
 bool isSoftwareGl(const std::string& glRenderer);
 // The path to take: forced, or for Auto from the GL renderer string of the accelerated
 // renderer (empty when it does not run on GL, which counts as hardware).

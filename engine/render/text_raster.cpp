@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <fontconfig/fontconfig.h>
 #include <linebreak.h>
 
 #include <algorithm>
@@ -11,9 +10,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
+#include "engine/platform/font_files.h"
 #include "engine/platform/log.h"
 #include "engine/ui/rich_text.h"
 
@@ -33,10 +32,6 @@ struct FaceFile {
   long index = 0;    // face inside a collection
 };
 
-struct Files {
-  std::string cjk, cjkBold, western, westernBold, symbols, symbolsBold;
-};
-
 struct FontKey {
   int face, px;
   bool bold, italic;  // italic too: restyling a shared font would flush its glyph cache
@@ -49,7 +44,7 @@ struct State {
   std::string cjkFamily = "Noto Sans CJK SC";
   bool cjkFirst = true;  // the language is Chinese, Japanese or Korean
   std::string breakLang = "zh";  // the language's primary subtag, for the line-breaking rules
-  Files files;
+  FontFiles files;
   FaceFile regular[FaceCount], bold[FaceCount];  // an empty bold path means synthetic bold
   std::map<FontKey, TTF_Font*> fonts;            // null entries remember failed opens
   size_t measured = 0;                           // code points measured by layout, ever
@@ -68,60 +63,6 @@ State& st() {
 std::array<int, FaceCount> faceOrder() {
   if (st().cjkFirst) return {Cjk, Western, Symbols};
   return {Western, Cjk, Symbols};
-}
-
-bool isFile(const std::string& p) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(p, ec);
-}
-
-std::string fileIn(const std::string& dir, const char* name) {
-  std::string p = dir + "/" + name;
-  return isFile(p) ? p : std::string();
-}
-
-// The file fontconfig picks for `pattern`, if it really is the family asked for
-// (fontconfig always answers with something).
-std::string fontconfigFile(const char* pattern, const char* family) {
-  static FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return {};
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (!pat) return {};
-  FcConfigSubstitute(config, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* hit = FcFontMatch(config, pat, &result);
-  FcPatternDestroy(pat);
-  if (!hit) return {};
-  std::string file;
-  FcChar8 *fam = nullptr, *path = nullptr;
-  if (FcPatternGetString(hit, FC_FAMILY, 0, &fam) == FcResultMatch && FcPatternGetString(hit, FC_FILE, 0, &path) == FcResultMatch &&
-      SDL_strcasecmp(reinterpret_cast<char*>(fam), family) == 0)
-    file = reinterpret_cast<char*>(path);
-  FcPatternDestroy(hit);
-  return file;
-}
-
-// ESCAPE_FONT_DIR, when set, is the only place searched (so a broken setting shows).
-// Otherwise fontconfig finds the families, and Debian's folders are the last resort.
-Files locateFonts() {
-  if (const char* dir = std::getenv("ESCAPE_FONT_DIR")) {
-    return {fileIn(dir, "NotoSansCJK-Regular.ttc"), fileIn(dir, "NotoSansCJK-Bold.ttc"), fileIn(dir, "NotoSans-Regular.ttf"),
-            fileIn(dir, "NotoSans-Bold.ttf"),       fileIn(dir, "DejaVuSans.ttf"),       fileIn(dir, "DejaVuSans-Bold.ttf")};
-  }
-  Files f{fontconfigFile("Noto Sans CJK SC", "Noto Sans CJK SC"), fontconfigFile("Noto Sans CJK SC:bold", "Noto Sans CJK SC"),
-          fontconfigFile("Noto Sans", "Noto Sans"),               fontconfigFile("Noto Sans:bold", "Noto Sans"),
-          fontconfigFile("DejaVu Sans", "DejaVu Sans"),           fontconfigFile("DejaVu Sans:bold", "DejaVu Sans")};
-  auto orIn = [](std::string& slot, const char* dir, const char* name) {
-    if (slot.empty()) slot = fileIn(std::string("/usr/share/fonts/") + dir, name);
-  };
-  orIn(f.cjk, "opentype/noto", "NotoSansCJK-Regular.ttc");
-  orIn(f.cjkBold, "opentype/noto", "NotoSansCJK-Bold.ttc");
-  orIn(f.western, "truetype/noto", "NotoSans-Regular.ttf");
-  orIn(f.westernBold, "truetype/noto", "NotoSans-Bold.ttf");
-  orIn(f.symbols, "truetype/dejavu", "DejaVuSans.ttf");
-  orIn(f.symbolsBold, "truetype/dejavu", "DejaVuSans-Bold.ttf");
-  return f;
 }
 
 // Index of the face called `family` in a collection; 0 when the file has none.
@@ -149,7 +90,7 @@ void closeFonts() {
 
 void selectFaces() {
   State& s = st();
-  const Files& f = s.files;
+  const FontFiles& f = s.files;
   for (int i = 0; i < FaceCount; ++i) s.regular[i] = s.bold[i] = {};
   if (!f.cjk.empty()) {
     s.regular[Cjk] = {f.cjk, faceIndex(f.cjk, s.cjkFamily)};
@@ -177,7 +118,7 @@ bool ensureFonts() {
     }
     s.ttfUp = true;
   }
-  s.files = locateFonts();
+  s.files = locateFontFiles();
   if (s.files.cjk.empty() && s.files.western.empty() && s.files.symbols.empty()) {
     log::error("text: no font found (looked for Noto Sans CJK, Noto Sans and DejaVu Sans; set ESCAPE_FONT_DIR)");
     return false;

@@ -15,6 +15,9 @@ TEST(RenderPath, SoftwareGlDriversTakeTheSoftwareRenderer) {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderPath::Auto, RenderPath::Software},
       {"Gallium 0.4 on softpipe", RenderPath::Auto, RenderPath::Software},
       {"Software Rasterizer (SWRAST)", RenderPath::Auto, RenderPath::Software},
+      // a browser's WebGL without a GPU
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", RenderPath::Auto,
+       RenderPath::Software},
       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RenderPath::Auto, RenderPath::Accelerated},
       {"", RenderPath::Auto, RenderPath::Accelerated},  // not GL (another backend): trusted
       {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderPath::Accelerated, RenderPath::Accelerated},
