@@ -29,6 +29,18 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def source_root(build):
+    """The source tree a build was configured from (its walkthroughs match its game)."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            for text in f:
+                if text.startswith("CMAKE_HOME_DIRECTORY:"):
+                    return text.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return ROOT
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -221,7 +233,7 @@ def main():
             for walk, what, target in (("mission1.txt", "level 1 every view visited", "<= 110 MB"),
                                        ("full_game.txt", "the whole game played", "<= 80 MB")):
                 code, peak = run_to_end([game, "--data-dir", fresh("walk"), "--fresh-data", "--script",
-                                         os.path.join(ROOT, "tests/walkthroughs", walk), "--screenshot-dir",
+                                         os.path.join(source_root(build), "tests/walkthroughs", walk), "--screenshot-dir",
                                          fresh("walkshots"), "--lang", "en"], env)
                 if code != 0:
                     raise RuntimeError(f"{walk} failed in a window (exit {code})")
