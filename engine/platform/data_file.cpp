@@ -195,6 +195,21 @@ bool writeAtomic(const std::string& path, std::string_view bytes, std::string* w
   return true;
 }
 
+bool remove(const std::string& path, std::string* why) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    int e = errno;
+    return e == ENOENT ? true : fail(why, "cannot look at " + path + ": " + errnoText(e), e);
+  }
+  if (S_ISDIR(st.st_mode)) return fail(why, "cannot remove " + path + ": it is a folder", EISDIR);
+  if (::unlink(path.c_str()) != 0) {
+    int e = errno;
+    return fail(why, "cannot remove " + path + ": " + errnoText(e), e);
+  }
+  datasync::written();  // the copy in a web page's storage must lose it too
+  return true;
+}
+
 FILE* openAppend(const std::string& path, std::string* why) {
   // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting.
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);

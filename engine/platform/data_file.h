@@ -45,6 +45,11 @@ bool writeAtomic(const std::string& path, std::string_view bytes, std::string* w
 // followed), synced. For copies kept beside a file. Same failure contract.
 bool writeNew(const std::string& path, std::string_view bytes, std::string* why);
 
+// Removes the file (or link, never what it points to) at `path`, as the game lets one
+// of its files go. A missing file is no failure; a folder is left alone (false, with
+// *why). A web page copies the folder out after it, as after a write.
+bool remove(const std::string& path, std::string* why);
+
 // Opens `path` for appending, creating it when missing. Null (with *why) when
 // it is not a regular file or is a symbolic link; never blocks on a FIFO.
 FILE* openAppend(const std::string& path, std::string* why);

@@ -282,8 +282,9 @@ void RoomSnapshot::Discard() {
   m_Dirty = false;
   m_LastWritten.clear();
   std::string file = roomFile();
-  std::error_code ec;
-  if (!file.empty() && !std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) std::filesystem::remove(file, ec);
+  std::string why;
+  // Through the data folder's own removal: a web page's stored copy loses it too.
+  if (!file.empty() && !files::remove(file, &why)) log::warning("room: the saved room could not be removed: " + why);
 }
 
 bool RoomSnapshot::Busy(MissionBase* level) const {

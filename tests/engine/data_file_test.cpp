@@ -181,4 +181,19 @@ TEST_F(DataFileTest, StaleTempsAreRemovedAndNothingElse) {
                                                "prefs.txt.tmp-folder", "prefs.txt.tmpx"}));
 }
 
+TEST_F(DataFileTest, RemoveTakesFilesAndLinksButNeverAFolderOrALinksTarget) {
+  put(at("room.json"), "room");
+  put(at("victim"), "precious");
+  fs::create_symlink(at("victim"), at("link.json"));
+  fs::create_directory(at("folder.json"));
+  std::string why;
+  EXPECT_TRUE(files::remove(at("room.json"), &why)) << why;
+  EXPECT_TRUE(files::remove(at("link.json"), &why)) << why;
+  EXPECT_TRUE(files::remove(at("missing.json"), &why)) << why;  // nothing to let go
+  EXPECT_FALSE(files::remove(at("folder.json"), &why));
+  EXPECT_NE(why.find("folder"), std::string::npos) << why;
+  EXPECT_EQ(names(), (std::vector<std::string>{"folder.json", "victim"}));
+  EXPECT_EQ(slurp(at("victim")), "precious");
+}
+
 }  // namespace

@@ -14,6 +14,9 @@ build/web-automation. Checks, in one browser profile:
   hidden        the page hidden behind another tab, and hidden and frozen, pauses the game
   typing        a finger on level 4's password field, then the keyboard the browser gives
                 the page, types into it (and deletes)
+  room          level 1's room reaches the page's storage after a change and when the page
+                is hidden (read back from IndexedDB itself), comes back after a reload
+                with the same bag, and leaves the storage when the player goes home
   languages     the opening dialogue in Chinese (simplified, traditional), Japanese and
                 Korean sets as on the desktop (the carried subset fonts)
   webgl         the start window and the dialogue drawn through WebGL (what a phone with a
@@ -22,6 +25,7 @@ build/web-automation. Checks, in one browser profile:
 Prints one line per check; exit code 1 when any fails.
 """
 import argparse
+import json
 import os
 import pathlib
 import re
@@ -152,6 +156,23 @@ def letterbox(width, height):
     return (width - 1280 * s) / 2, (height - 720 * s) / 2, s
 
 
+def stored(path):
+    """A JS promise of the text of a data-folder file as the browser's storage for the page
+    (the IndexedDB copy of the folder) holds it, or null when it holds none."""
+    return ("new Promise(function(done) {"
+            " var open = indexedDB.open('/data');"
+            " open.onerror = function() { done(null); };"
+            " open.onsuccess = function() {"
+            "  var db = open.result;"
+            "  if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done(null); }"
+            f"  var get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get({json.dumps(path)});"
+            "  get.onsuccess = function() { db.close(); var e = get.result;"
+            "   done(e && e.contents ? new TextDecoder().decode(e.contents) : null); };"
+            "  get.onerror = function() { db.close(); done(null); };"
+            " };"
+            "})")
+
+
 def save(page, path, out):
     data = page.read_file(path)
     if data is None:
@@ -275,6 +296,42 @@ def main():
                 native = run.native(dialogue, lang, f"dialogue-{lang}")
                 return run.compare(mine, native / "dialogue.png", SAME)
             run.check(f"languages: {lang} sets as on the desktop", fn)
+
+        def room():
+            def stored_room(test, what):
+                # A copy to IndexedDB takes milliseconds; the scripts wait far longer than this.
+                try:
+                    page.wait_for(f"{stored('/data/room.json')}.then(function(t){{return ({test}) || null}})", 5)
+                except cdp.CdpError:
+                    raise Failed(f"{what}; the page said:\n" + "\n".join(page.console[-20:]))
+
+            def bag_of(n):
+                return f"t !== null && JSON.parse(t).bag.items.length === {n}"
+
+            other = browser.new_page(1280, 720)  # a tab to bring to the front, hiding the page
+            browser.call("Target.activateTarget", {"targetId": page.target})
+            try:
+                page.evaluate("window.__escapeOld = true")
+                page.navigate(script_url(base, "web/room_kept.txt"))
+                said(browser, page, "room: held")
+                stored_room(bag_of(1), "the stored room never held the hammer")
+                # The held press keeps the camera's change unsaved: only the hide can store it.
+                if len(json.loads(page.read_file("/data/room.json"))["bag"]["items"]) != 1:
+                    raise Failed("the camera's change was saved while the press was held")
+                browser.call("Target.activateTarget", {"targetId": other.target})
+                stored_room(bag_of(2), "hiding the page did not store the room with the camera")
+                browser.call("Target.activateTarget", {"targetId": page.target})
+                code = page.wait_for("window.__escapeOld ? null : (window.gameExit === undefined ? null : window.gameExit)", 60)
+                expect_pass(page, code, "room_kept.txt")
+            finally:
+                other.close()
+            page.evaluate("window.__escapeOld = true")
+            page.navigate(script_url(base, "web/room_resumed.txt"))
+            said(browser, page, "room: left")
+            stored_room("t === null", "the room left through the home button is still in the page's storage")
+            page.navigate("about:blank")
+
+        run.check("room: kept in the page's storage, resumed after a reload, let go at home", room)
 
         def webgl():
             # A browser of its own: a first start, as the desktop's run with fresh data is
