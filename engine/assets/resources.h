@@ -74,8 +74,10 @@ size_t cachedSprites();
 void clearCache();
 // The device textures of all sprites (4 bytes a pixel of their drawn boxes), and their budget: past
 // it, trimRasters() frees the least recently drawn ones (they are made again
-// when drawn again).
-constexpr size_t kRasterBudget = size_t(32) << 20;
+// when drawn again). A view drawn again after the budget went to others is
+// rasterised again, as on its first visit; 16 MB takes about 15 MB off the whole
+// game's peak in a window for about 2 % more work over a headless playthrough.
+constexpr size_t kRasterBudget = size_t(16) << 20;
 size_t rasterBytes();
 // Frees least recently drawn sprite textures until rasterBytes() <= budget;
 // textures drawn in frame `now` stay (the frame may still draw them). Returns
