@@ -1,14 +1,13 @@
 // The mixer's real output, for tests: SDL's disk audio driver stands in for a
-// sound card (it writes the stream to a file, faster than real time) and the
-// audio layer's output tap measures what the mixer hands over.
+// sound card (it pulls the stream faster than real time) and the audio layer's
+// output tap measures what the mixer hands over. The driver's file is /dev/null:
+// the tap has everything a test reads, and a test that hangs or is killed with
+// the device open must not leave a file growing by 2 MB a second behind it.
 #pragma once
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <mutex>
-#include <string>
 
 #include "engine/audio/audio.h"
 
@@ -16,9 +15,8 @@ class MixerCapture {
  public:
   // Opens the device on the disk driver; false when it cannot be opened.
   bool open() {
-    file_ = (std::filesystem::temp_directory_path() / ("escape_mixer_" + std::to_string(::getpid()) + ".raw")).string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);  // milliseconds per 1024 frames: about ten times real time
     bool ok = eng::audio::init(true);
     eng::audio::setOutputTap([this](const int16_t* s, int n) {
@@ -35,8 +33,6 @@ class MixerCapture {
     eng::audio::setOutputTap({});
     eng::audio::shutdown();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::error_code ec;
-    std::filesystem::remove(file_, ec);
   }
   void reset() {
     std::lock_guard<std::mutex> lock(m_);
@@ -64,7 +60,6 @@ class MixerCapture {
 
  private:
   std::mutex m_;
-  std::string file_;
   double sumSq_ = 0;
   long count_ = 0, nonZero_ = 0;
 };
