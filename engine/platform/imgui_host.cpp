@@ -23,7 +23,8 @@ struct State {
   int faceIndex = 2;
   float fontSize = 18.0f;
   ImVector<ImWchar> ranges;  // must outlive the atlas build
-  std::string extraText;     // addGlyphs(): characters the ranges may lack
+  ImFontGlyphRangesBuilder wanted;  // every character the font is built with
+  bool wantedSeeded = false;
   bool simulated = false;
   ImVec2 simPos;
   bool simDown = false;
@@ -32,6 +33,20 @@ struct State {
 State& st() {
   static State s;
   return s;
+}
+
+// The scripts every GUI text may use, whatever it says: Latin, Cyrillic, general
+// punctuation, arrows, circled digits and shapes (a few hundred glyphs). Chinese and
+// Japanese come only as addGlyphs() hands them over: their full ranges are thousands
+// of glyphs, an atlas of megabytes kept for the whole run.
+void seedWanted(State& s) {
+  if (s.wantedSeeded) return;
+  s.wantedSeeded = true;
+  ImFontAtlas ranges;  // only for its static range tables
+  s.wanted.AddRanges(ranges.GetGlyphRangesDefault());  // Basic Latin + Latin-1
+  s.wanted.AddRanges(ranges.GetGlyphRangesCyrillic());
+  static const ImWchar extra[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF, 0};
+  s.wanted.AddRanges(extra);
 }
 
 void addFonts(State& s) {
@@ -46,16 +61,9 @@ void addFonts(State& s) {
     io.Fonts->AddFontDefault();
     return;
   }
-  ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(io.Fonts->GetGlyphRangesDefault());  // Basic Latin + Latin-1
-  builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
-  builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
-  builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
-  static const ImWchar extra[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF, 0};  // punctuation, arrows, circled digits, shapes
-  builder.AddRanges(extra);
-  if (!s.extraText.empty()) builder.AddText(s.extraText.c_str());
+  seedWanted(s);
   s.ranges.clear();
-  builder.BuildRanges(&s.ranges);
+  s.wanted.BuildRanges(&s.ranges);
   ImFontConfig cfg;
   cfg.FontNo = s.faceIndex;
   cfg.OversampleH = 1;  // CJK glyphs are dense: no horizontal oversampling keeps the atlas small
@@ -120,9 +128,18 @@ void needFont() { st().textFontWanted = true; }
 
 void addGlyphs(const std::string& utf8) {
   State& s = st();
-  if (utf8.empty() || s.extraText.find(utf8) != std::string::npos) return;
-  s.extraText += utf8;
-  if (s.textFontBuilt && !s.fontPath.empty()) s.textFontBuilt = false;  // rebuilt when next wanted
+  if (utf8.empty()) return;
+  seedWanted(s);
+  ImFontGlyphRangesBuilder text;
+  text.AddText(utf8.c_str(), utf8.c_str() + utf8.size());
+  bool added = false;
+  for (int i = 0; i < text.UsedChars.Size; ++i) {
+    ImU32 fresh = text.UsedChars[i] & ~s.wanted.UsedChars[i];
+    if (!fresh) continue;
+    s.wanted.UsedChars[i] |= fresh;
+    added = true;
+  }
+  if (added && s.textFontBuilt && !s.fontPath.empty()) s.textFontBuilt = false;  // rebuilt when next wanted
 }
 bool fontBuilt() { return st().initialized && st().textFontBuilt; }
 

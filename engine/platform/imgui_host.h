@@ -5,16 +5,18 @@
 // Per frame: processEvent() for every SDL event, newFrame(), ImGui calls (the
 // GUI pass), render() — which draws into the renderer's current target.
 //
-// Font: Noto Sans CJK (Simplified Chinese face) covering Latin, Cyrillic and
-// ImGui's common CJK sets (ChineseSimplifiedCommon: ~2500 common hanzi, kana,
-// CJK punctuation; Japanese: ~3000 common kanji). Korean Hangul and rare hanzi
-// are not included (they would triple the atlas). Until needFont() is called
-// the atlas holds ImGui's small built-in font only; the text font is read and
-// its glyphs rasterised (about 0.1 s) at the first newFrame() after it, and the
-// 19 MB font file is released from memory once that atlas is uploaded. Whatever
-// draws GUI text calls needFont() before the frame it first draws in (a frame
-// that draws before asking gets the font from the next frame on). If the font
-// file is missing, ImGui's built-in Latin font is used (logged).
+// Font: Noto Sans CJK (Simplified Chinese face) with Latin, Cyrillic, general
+// punctuation, arrows and shapes, plus every other character handed to
+// addGlyphs(): GUI text in Chinese, Japanese or Korean registers its characters
+// there first (the video card's texts, the console's lines). Only those are
+// rasterised: the full CJK ranges would cost megabytes of atlas for glyphs no
+// screen shows. Until needFont() is called the atlas holds ImGui's small
+// built-in font only; the text font is read and its glyphs rasterised at the
+// first newFrame() after it (again when addGlyphs() brings new characters), and
+// the 19 MB font file is released from memory once that atlas is uploaded.
+// Whatever draws GUI text calls needFont() before the frame it first draws in
+// (a frame that draws before asking gets the font from the next frame on). If
+// the font file is missing, ImGui's built-in Latin font is used (logged).
 // Main thread only.
 #pragma once
 #include <string>
@@ -39,8 +41,9 @@ bool initialized();
 
 // GUI text is about to be drawn: build the text font at the next newFrame().
 void needFont();
-// Characters that GUI text will need beyond the ranges above (a Korean label): the
-// font gets them too (rebuilt at the next newFrame() if it is already built).
+// Characters that GUI text will need beyond Latin and Cyrillic (a Chinese title): the
+// font gets them too (rebuilt at the next newFrame() if it is already built and
+// one of them is new; characters it already has cost nothing).
 void addGlyphs(const std::string& utf8);
 // The atlas holds the text font (or the built-in one was chosen with setFont("")).
 bool fontBuilt();

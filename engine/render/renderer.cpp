@@ -691,22 +691,33 @@ Sprite::Raster Renderer::makeRaster(SDL_Surface* src, int w, int h) {
   const SDL_Rect box = drawnBox(src);
   r.x = box.x, r.y = box.y, r.bw = box.w, r.bh = box.h;
   if (box.w <= 0 || box.h <= 0) return r;  // draws nothing (a hotspot): no texture at all
-  std::vector<Uint32> px(size_t(box.w) * box.h);
-  if (SDL_LockSurface(src) != 0) return r;
-  const Uint8* from = static_cast<const Uint8*>(src->pixels) + size_t(box.y) * src->pitch + size_t(box.x) * src->format->BytesPerPixel;
-  const int conv = SDL_ConvertPixels(box.w, box.h, src->format->format, from, src->pitch, texFormat_, px.data(), box.w * 4);
-  SDL_UnlockSurface(src);
-  if (conv != 0) return r;
   SDL_Texture* t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
-  if (!t || SDL_UpdateTexture(t, nullptr, px.data(), box.w * 4) != 0) {
-    if (t) SDL_DestroyTexture(t);
-    return r;
-  }
+  if (!t) return r;
   Uint32 amask = 0xFF000000u;
   int bpp = 0;
   Uint32 rm = 0, gm = 0, bm = 0;
   SDL_PixelFormatEnumToMasks(texFormat_, &bpp, &rm, &gm, &bm, &amask);
-  const bool opaque = !amask || std::all_of(px.begin(), px.end(), [amask](Uint32 v) { return (v & amask) == amask; });
+  // Converted and uploaded a band of rows at a time: a full-screen picture needs no
+  // second full-size copy beside its raster and its texture while it is made.
+  const int band = std::max(1, std::min(box.h, (256 << 10) / (box.w * 4)));
+  std::vector<Uint32> px(size_t(box.w) * band);
+  const bool locked = SDL_LockSurface(src) == 0;
+  bool ok = locked, opaque = true;
+  const Uint8* base = static_cast<const Uint8*>(src->pixels) + size_t(box.x) * src->format->BytesPerPixel;
+  for (int y = 0; ok && y < box.h; y += band) {
+    const int rows = std::min(band, box.h - y);
+    const Uint8* from = base + size_t(box.y + y) * src->pitch;
+    SDL_Rect part{0, y, box.w, rows};
+    ok = SDL_ConvertPixels(box.w, rows, src->format->format, from, src->pitch, texFormat_, px.data(), box.w * 4) == 0 &&
+         SDL_UpdateTexture(t, &part, px.data(), box.w * 4) == 0;
+    if (ok && amask && opaque)
+      opaque = std::all_of(px.begin(), px.begin() + size_t(box.w) * rows, [amask](Uint32 v) { return (v & amask) == amask; });
+  }
+  if (locked) SDL_UnlockSurface(src);
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return r;
+  }
   touched(t, opaque);
   r.tex = t;
   return r;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "engine/platform/font_files.h"
 #include "engine/platform/log.h"
@@ -46,11 +47,16 @@ struct State {
   std::string breakLang = "zh";  // the language's primary subtag, for the line-breaking rules
   FontFiles files;
   FaceFile regular[FaceCount], bold[FaceCount];  // an empty bold path means synthetic bold
-  std::map<FontKey, TTF_Font*> fonts;            // null entries remember failed opens
-  size_t measured = 0;                           // code points measured by layout, ever
+  struct Open {
+    TTF_Font* f = nullptr;  // null: the open failed, remembered so it is not retried
+    uint64_t lastUse = 0;
+  };
+  std::map<FontKey, Open> fonts;
+  uint64_t useClock = 0;
+  size_t measured = 0;  // code points measured by layout, ever
   ~State() {  // a program that never called shutdown() still leaves nothing behind
-    for (auto& [key, f] : fonts)
-      if (f) TTF_CloseFont(f);
+    for (auto& [key, o] : fonts)
+      if (o.f) TTF_CloseFont(o.f);
     if (ttfUp) TTF_Quit();
   }
 };
@@ -83,9 +89,29 @@ long faceIndex(const std::string& path, const std::string& family) {
 }
 
 void closeFonts() {
-  for (auto& [key, f] : st().fonts)
-    if (f) TTF_CloseFont(f);
+  for (auto& [key, o] : st().fonts)
+    if (o.f) TTF_CloseFont(o.f);
   st().fonts.clear();
+}
+
+// Each open size of a face holds its own FreeType face and shaping tables (about
+// 0.2 MB, more for the CJK collection), and a game's texts come in dozens of sizes
+// (best fit tries many). Past kMaxOpenFonts the least recently used are closed, and
+// opened again when asked for. Called only between layouts: a layout holds the
+// pointers it was given until it is done.
+constexpr size_t kMaxOpenFonts = 12;
+void trimFonts() {
+  State& s = st();
+  std::vector<std::pair<uint64_t, FontKey>> open;
+  for (auto& [key, o] : s.fonts)
+    if (o.f) open.push_back({o.lastUse, key});
+  if (open.size() <= kMaxOpenFonts) return;
+  std::sort(open.begin(), open.end());
+  for (size_t i = 0; i + kMaxOpenFonts < open.size(); ++i) {
+    auto it = s.fonts.find(open[i].second);
+    TTF_CloseFont(it->second.f);
+    s.fonts.erase(it);
+  }
 }
 
 void selectFaces() {
@@ -133,7 +159,10 @@ bool ensureFonts() {
 TTF_Font* font(int face, int px, bool bold, bool italic) {
   State& s = st();
   FontKey key{face, px, bold, italic};
-  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+  if (auto it = s.fonts.find(key); it != s.fonts.end()) {
+    it->second.lastUse = ++s.useClock;
+    return it->second.f;
+  }
   bool realBold = bold && !s.bold[face].path.empty();
   const FaceFile& file = realBold ? s.bold[face] : s.regular[face];
   TTF_Font* f = nullptr;
@@ -144,7 +173,7 @@ TTF_Font* font(int face, int px, bool bold, bool italic) {
     else
       TTF_SetFontStyle(f, (bold && !realBold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
   }
-  s.fonts[key] = f;
+  s.fonts[key] = {f, ++s.useClock};
   return f;
 }
 
@@ -369,6 +398,7 @@ void wrapParagraph(Layout& L, int b, int e, float maxW, const RunStyle& base, fl
 Layout layout(const Source& src, float maxW, float spacing) {
   Layout L;
   if (src.text.empty() || !ensureFonts()) return L;
+  trimFonts();
   std::vector<rich::Run> runs = src.rich ? rich::parse(src.text) : std::vector<rich::Run>{{src.text, {}}};
   auto channel = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
   RunStyle base{std::max(1, int(std::lround(src.fontPx))), src.boldAll, false,
@@ -527,6 +557,7 @@ std::vector<std::string> layoutLines(const Params& p) {
 
 bool allGlyphsAvailable(const std::string& text, bool bold) {
   if (!ensureFonts()) return false;
+  trimFonts();
   RunStyle s{16, bold, false, {255, 255, 255, 255}, 1};
   for (char32_t cp : rich::decodeUtf8(text))
     if (cp >= 0x20 && providingFace(cp, s) < 0) return false;
@@ -555,6 +586,11 @@ void setLanguage(const std::string& tag) {
 }
 
 size_t measuredCodePoints() { return st().measured; }
+size_t openFonts() {
+  size_t n = 0;
+  for (auto& [key, o] : st().fonts) n += o.f != nullptr;
+  return n;
+}
 
 void shutdown() {
   State& s = st();

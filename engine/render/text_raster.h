@@ -51,6 +51,9 @@ std::vector<std::string> layoutLines(const Params& p);
 // How many code points layout has measured so far: the work a layout costs, in a
 // unit that does not depend on the machine (tests hold layout to linear work).
 size_t measuredCodePoints();
+// Fonts open now (each size and style of a face counts once); held to a dozen or so,
+// the least recently used closed first.
+size_t openFonts();
 
 // Whether every code point of plain `text` has a real glyph in the font chain.
 bool allGlyphsAvailable(const std::string& text, bool bold = false);

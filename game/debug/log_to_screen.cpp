@@ -30,6 +30,7 @@ void LogToScreen::onDisable() {
 }
 
 void LogToScreen::HandleLog(const std::string& message, const std::string& stackTrace, LogType type) {
+  eng::imgui::addGlyphs(message);  // a line in Chinese or Japanese shows as written
   logs.push_back({message, stackTrace, type});
   TrimExcessLogs();
 }

@@ -56,6 +56,7 @@ TEST_F(ImGuiHostTest, DrawsAWindowHeadless) {
   ASSERT_TRUE(gui::init(window_, renderer_));
   EXPECT_TRUE(gui::initialized());
   EXPECT_TRUE(gui::init(window_, renderer_));  // again: no-op
+  gui::addGlyphs("\xe4\xbd\xa0\xe5\xa5\xbd\xe3\x81\x82");  // 你好あ: the window's and a kana
   for (int frame = 0; frame < 3; ++frame) {
     clear();
     gui::newFrame();
@@ -74,12 +75,36 @@ TEST_F(ImGuiHostTest, DrawsAWindowHeadless) {
   EXPECT_GT(changedPixels(100, 100, 400, 200), 400 * 200 / 2);
   EXPECT_EQ(changedPixels(700, 400, 400, 200), 0);
   EXPECT_EQ(changedPixels(0, 0, 90, 720), 0);
-  // The CJK font is loaded and holds Chinese and Cyrillic glyphs.
+  // The CJK font is loaded with Cyrillic and the characters handed over, and
+  // without the thousands of CJK glyphs no text asked for.
   ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
   EXPECT_NE(font->FindGlyphNoFallback(0x4F60), nullptr);  // 你
   EXPECT_NE(font->FindGlyphNoFallback(0x597D), nullptr);  // 好
   EXPECT_NE(font->FindGlyphNoFallback(0x041F), nullptr);  // П
   EXPECT_NE(font->FindGlyphNoFallback(0x3042), nullptr);  // あ
+  EXPECT_EQ(font->FindGlyphNoFallback(0x4E0A), nullptr);  // 上: never asked for
+  EXPECT_LT(ImGui::GetIO().Fonts->TexHeight, 1024);
+}
+
+// A character handed over after the atlas is built brings a rebuild at the next
+// frame; characters the font already has do not.
+TEST_F(ImGuiHostTest, NewCharactersRebuildTheFontOnce) {
+  ASSERT_TRUE(gui::init(window_, renderer_));
+  gui::needFont();
+  gui::newFrame();
+  gui::render();
+  ASSERT_TRUE(gui::fontBuilt());
+  gui::addGlyphs("Plain ASCII, \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82");  // and Cyrillic: already there
+  EXPECT_TRUE(gui::fontBuilt());
+  gui::addGlyphs("\xe6\x97\xa5\xe6\x9c\xac");  // 日本
+  EXPECT_FALSE(gui::fontBuilt());
+  gui::newFrame();
+  EXPECT_TRUE(gui::fontBuilt());
+  EXPECT_NE(ImGui::GetFont()->FindGlyphNoFallback(0x65E5), nullptr);  // 日
+  gui::render();
+  gui::addGlyphs("\xe6\x97\xa5");  // 日 again
+  EXPECT_TRUE(gui::fontBuilt());
+  gui::shutdown();
 }
 
 TEST_F(ImGuiHostTest, WantsMouseOverAWindow) {
@@ -189,6 +214,8 @@ TEST_F(ImGuiHostTest, TextFontIsBuiltOnFirstUse) {
     }
     EXPECT_FALSE(gui::fontBuilt());
     EXPECT_EQ(ImGui::GetFont()->FindGlyphNoFallback(0x4E0B), nullptr);  // 下
+    gui::addGlyphs("\xE4\xB8\x8B");  // characters alone do not build the font
+    EXPECT_FALSE(gui::fontBuilt());
     if (ask) gui::needFont();
     // A new window shows from its second frame on; the frame after the first
     // that drew has the text font in every case.

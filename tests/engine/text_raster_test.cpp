@@ -420,6 +420,29 @@ TEST(TextRasterSize, PreferredSizeFollowsTextLinesAndStyle) {
   EXPECT_EQ(log.errors, 0);
 }
 
+// Texts in dozens of sizes keep only a dozen or so fonts open, and a size whose font
+// was closed sets exactly as before when it comes back.
+TEST(TextRasterFonts, OpenFontsStayFewAndAReopenedSizeSetsTheSame) {
+  auto pixels = [](const Shot& s) {
+    std::vector<Uint32> v;
+    for (int y = 0; y < s.h(); ++y)
+      for (int x = 0; x < s.w(); ++x) v.push_back(static_cast<const Uint32*>(s.r.surface->pixels)[y * (s.r.surface->pitch / 4) + x]);
+    return v;
+  };
+  Shot first(params("Hello \xe4\xbd\xa0\xe5\xa5\xbd <b>bold</b>", 21));
+  ASSERT_NE(first.r.surface, nullptr);
+  for (int px = 8; px < 60; ++px) {
+    Shot s(params(px % 2 ? "Grüße <i>aus</i> \xe4\xb8\x8b" : "<b>Привет</b>", float(px)));
+    EXPECT_NE(s.r.surface, nullptr) << px;
+    EXPECT_LE(textr::openFonts(), 16u) << px;
+  }
+  Shot again(params("Hello \xe4\xbd\xa0\xe5\xa5\xbd <b>bold</b>", 21));
+  ASSERT_NE(again.r.surface, nullptr);
+  EXPECT_EQ(again.w(), first.w());
+  EXPECT_EQ(again.h(), first.h());
+  EXPECT_TRUE(pixels(again) == pixels(first));
+}
+
 TEST(TextRasterFonts, FontFolderSettingIsHonouredAndMissingFontsNeverCrash) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("text_raster_fonts_" + std::to_string(getpid()));
