@@ -28,6 +28,7 @@ Renderer* Renderer::current() { return current_; }
 Renderer::~Renderer() {
   if (current_ == this) current_ = nullptr;
   dropCache();
+  dropFadedCopies(true);
   if (r_) SDL_DestroyRenderer(r_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -176,6 +177,7 @@ void drawObject(Renderer& r, GameObject* g) {
 
 void Renderer::beginFrame() {
   ++frame_;
+  if (!faded_.empty()) dropFadedCopies(false);
   draws_ = 0;
   clips_.clear();
   SDL_RenderSetClipRect(r_, nullptr);
@@ -303,6 +305,11 @@ void Renderer::record(const Cmd& c) {
 }
 
 void Renderer::copyTexture(SDL_Texture* t, const SDL_FRect& dst, double angle, int flip, SDL_Color col) {
+  if (software_ && col.a > 0 && col.a < 255 && col.r == 255 && col.g == 255 && col.b == 255)
+    if (SDL_Texture* f = fadedCopy(t, col.a)) {
+      t = f;
+      col.a = 255;
+    }
   SDL_SetTextureColorMod(t, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(t, col.a);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -310,6 +317,63 @@ void Renderer::copyTexture(SDL_Texture* t, const SDL_FRect& dst, double angle, i
     SDL_RenderCopyF(r_, t, nullptr, &dst);  // the common case, and the renderers' fast path
   else
     SDL_RenderCopyExF(r_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+}
+
+SDL_Texture* Renderer::fadedCopy(SDL_Texture* src, uint8_t alpha) {
+  // Small pictures only (a glow, a button, a hint): a faded full-screen view would
+  // hold megabytes of copies for the moment of its fade.
+  constexpr size_t kMaxPixels = 128 * 1024;
+  Uint32 fmt = 0;
+  int access = 0, w = 0, h = 0;
+  if (SDL_QueryTexture(src, &fmt, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING || fmt != texFormat_ ||
+      size_t(w) * size_t(h) > kMaxPixels)
+    return nullptr;
+  int bpp = 0;
+  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+  if (!SDL_PixelFormatEnumToMasks(fmt, &bpp, &rm, &gm, &bm, &am) || bpp != 32 || !am) return nullptr;
+  const int shift = __builtin_ctz(am);
+  auto it = std::find_if(faded_.begin(), faded_.end(), [&](auto& e) { return e.first == std::make_pair(w, h); });
+  if (it == faded_.end()) {
+    SDL_Texture* t = SDL_CreateTexture(r_, fmt, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    faded_.push_back({{w, h}, {t, 0}});
+    it = faded_.end() - 1;
+  }
+  it->second.lastUse = frame_;
+  // The software renderer's streaming textures lock onto their own pixels, so the
+  // source reads back as it was uploaded. Locking also draws any queued draw that
+  // still uses the scratch texture before it is overwritten.
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  if (SDL_LockTexture(src, nullptr, &from, &fromPitch) != 0) return nullptr;
+  if (SDL_LockTexture(it->second.tex, nullptr, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(src);
+    return nullptr;
+  }
+  Uint32 scaled[256];  // a pixel's alpha, scaled as SDL scales it for a faded draw, in place
+  for (Uint32 a = 0; a < 256; ++a) scaled[a] = (a * alpha / 255) << shift;
+  const Uint32 keep = ~am;
+  for (int y = 0; y < h; ++y) {
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) + size_t(y) * fromPitch);
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + size_t(y) * toPitch);
+    for (int x = 0; x < w; ++x) out[x] = (in[x] & keep) | scaled[(in[x] & am) >> shift];
+  }
+  SDL_UnlockTexture(it->second.tex);
+  SDL_UnlockTexture(src);
+  return it->second.tex;
+}
+
+void Renderer::dropFadedCopies(bool all) {
+  // Copies of sizes not drawn faded for two seconds go.
+  for (auto it = faded_.begin(); it != faded_.end();) {
+    if (all || it->second.lastUse + 120 < frame_) {
+      SDL_DestroyTexture(it->second.tex);
+      it = faded_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void Renderer::replay(size_t from, size_t to, const std::vector<char>* only) {
@@ -691,7 +755,9 @@ Sprite::Raster Renderer::makeRaster(SDL_Surface* src, int w, int h) {
   const SDL_Rect box = drawnBox(src);
   r.x = box.x, r.y = box.y, r.bw = box.w, r.bh = box.h;
   if (box.w <= 0 || box.h <= 0) return r;  // draws nothing (a hotspot): no texture at all
-  SDL_Texture* t = SDL_CreateTexture(r_, texFormat_, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+  // On the software path a streaming texture costs nothing more and can be read
+  // back for a faded draw (fadedCopy).
+  SDL_Texture* t = SDL_CreateTexture(r_, texFormat_, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, box.w, box.h);
   if (!t) return r;
   Uint32 amask = 0xFF000000u;
   int bpp = 0;

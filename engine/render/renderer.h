@@ -143,6 +143,17 @@ class Renderer {
   void emitTexture(SDL_Texture* t, const SDL_FRect& dst, double angle, int flip, Color c);  // records or draws
   Sprite::Raster makeRaster(SDL_Surface* src, int w, int h);  // the drawn box of src as a texture
   void copyTexture(SDL_Texture* t, const SDL_FRect& dst, double angle, int flip, SDL_Color col);
+  // Software path: `src` with its alpha scaled by alpha/255, in a scratch texture of
+  // its size (null when src cannot be read or is too large). SDL blends a faded
+  // texture in a scalar loop about eight times slower than a plain one; a plain
+  // blend of the scaled copy gives the same picture.
+  SDL_Texture* fadedCopy(SDL_Texture* src, uint8_t alpha);
+  void dropFadedCopies(bool all);
+  struct Faded {
+    SDL_Texture* tex = nullptr;
+    uint64_t lastUse = 0;
+  };
+  std::vector<std::pair<std::pair<int, int>, Faded>> faded_;  // by size: few at any time
   // Draws cmds_[from, to), or of them those whose flag in `only` (indexed from `from`) is set.
   void replay(size_t from, size_t to, const std::vector<char>* only = nullptr);
   void drawWhole(size_t cover);

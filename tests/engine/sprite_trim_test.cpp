@@ -4,6 +4,7 @@
 // keeps no texture and still takes taps.
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -93,6 +94,54 @@ TEST_F(SpriteTrimTest, AnOverlayKeepsOnlyItsDrawingAndDrawsTheSamePixels) {
   SDL_FreeSurface(whole);
   GameObject::destroyAll();
   res::clearCache();  // the textures belong to this renderer
+}
+
+// A faded sprite (alpha below one, no tint) is blended from a copy with its alpha
+// scaled: the picture is SDL's own faded blend, to a unit of rounding.
+TEST_F(SpriteTrimTest, AFadedSpriteDrawsAsSDLsFadedBlend) {
+  write("backdrop", R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="300">
+    <rect width="600" height="300" fill="#3a6ea5"/><circle cx="300" cy="150" r="120" fill="#e07a5f"/></svg>)");
+  Image* backdrop = image("backdrop");
+  Image* overlay = image("overlay");
+  Renderer r;
+  ASSERT_TRUE(r.initHeadless(1280, 720));
+  for (float alpha : {0.5f, 0.2f, 0.9f}) {
+    SCOPED_TRACE(alpha);
+    overlay->setAlpha(alpha);
+    r.beginFrame();
+    r.drawScene();
+    std::vector<uint32_t> drawn = pixels(r);
+
+    SDL_SetRenderDrawColor(r.sdl(), 0, 0, 0, 255);
+    SDL_RenderClear(r.sdl());
+    Image* both[] = {backdrop, overlay};
+    for (Image* im : both) {
+      SDL_Surface* whole = res::rasterSvg(im->sprite()->bytes, int(im->rectTransform()->size().x), int(im->rectTransform()->size().y));
+      ASSERT_NE(whole, nullptr);
+      SDL_Surface* conv = SDL_ConvertSurfaceFormat(whole, r.textureFormat(), 0);
+      SDL_Texture* t = SDL_CreateTextureFromSurface(r.sdl(), conv);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureAlphaMod(t, Uint8(std::lround(im->color().a * 255)));
+      SDL_Rect dst{640 - whole->w / 2, 360 - whole->h / 2, whole->w, whole->h};
+      SDL_RenderCopy(r.sdl(), t, nullptr, &dst);
+      SDL_DestroyTexture(t);
+      SDL_FreeSurface(conv);
+      SDL_FreeSurface(whole);
+    }
+    std::vector<uint32_t> sdl = pixels(r);
+    int worst = 0;
+    size_t faded = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      for (int sh = 0; sh < 32; sh += 8) worst = std::max(worst, std::abs(int((drawn[i] >> sh) & 255) - int((sdl[i] >> sh) & 255)));
+      const size_t x = i % 1280, y = i / 1280;
+      faded += x >= 740 && x < 780 && y >= 410 && y < 430 && drawn[i] != 0xff3a6ea5u;  // the lamp's box, over the backdrop
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(faded, 500u) << "the faded lamp shows";
+    r.invalidate();
+  }
+  GameObject::destroyAll();
+  res::clearCache();
 }
 
 TEST_F(SpriteTrimTest, AHotspotKeepsNoTextureAndStillTakesTaps) {
