@@ -8,6 +8,7 @@
 
 #include "engine/platform/font_files.h"
 #include "engine/platform/log.h"
+#include "engine/ui/rich_text.h"
 
 namespace eng::imgui {
 namespace {
@@ -130,13 +131,10 @@ void addGlyphs(const std::string& utf8) {
   State& s = st();
   if (utf8.empty()) return;
   seedWanted(s);
-  ImFontGlyphRangesBuilder text;
-  text.AddText(utf8.c_str(), utf8.c_str() + utf8.size());
   bool added = false;
-  for (int i = 0; i < text.UsedChars.Size; ++i) {
-    ImU32 fresh = text.UsedChars[i] & ~s.wanted.UsedChars[i];
-    if (!fresh) continue;
-    s.wanted.UsedChars[i] |= fresh;
+  for (char32_t c : rich::decodeUtf8(utf8)) {
+    if (c == 0 || c > IM_UNICODE_CODEPOINT_MAX || s.wanted.GetBit(c)) continue;
+    s.wanted.SetBit(c);
     added = true;
   }
   if (added && s.textFontBuilt && !s.fontPath.empty()) s.textFontBuilt = false;  // rebuilt when next wanted

@@ -102,6 +102,7 @@ void closeFonts() {
 constexpr size_t kMaxOpenFonts = 12;
 void trimFonts() {
   State& s = st();
+  if (s.fonts.size() <= kMaxOpenFonts) return;  // the common case: nothing to look at
   std::vector<std::pair<uint64_t, FontKey>> open;
   for (auto& [key, o] : s.fonts)
     if (o.f) open.push_back({o.lastUse, key});
